@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6serialport6-dev libhidapi-dev libudev-dev libssl-dev
+  qt6-base-dev qt6-serialport-dev libhidapi-dev libudev-dev libssl-dev
   xvfb xauth fonts-noto-cjk
 )
 missing=()
