@@ -42,9 +42,17 @@ constexpr std::array<int, ChannelCount> BandCount{0, 0, 12, 12, 12, 12, 5, 5, 9,
 // Index 6 of an output (Effect L/R): the channel whose word the page of channel c shows.
 constexpr std::array<int, 16> EffectLrChannel{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 12};
 
+constexpr int EqHeaderSize = 8;      // filter and bypass words before the first band
+constexpr int BandFields = 5;        // mode, frequency, gain, Q, shelf Q
+constexpr int FactoryBandCount = 16; // ChFactory's bands start at index 0 and have no header
+constexpr int OutEffectLrIndex = 6;  // an output's Effect L/R word
+constexpr int OutGroupIndex = 9;     // an output's group 0..7: the output whose EQ it uses
+
 constexpr bool ValidChannel(int ch) { return ch >= 0 && ch <= MaxChannel; }
 constexpr int ChannelOf(ParamCode code) { return code / 256; }
 constexpr int IndexOf(ParamCode code) { return code % 256; }
 constexpr ParamCode MakeCode(int ch, int idx) { return ch * 256 + idx; }
+// A code whose channel is one of the 18 (its index is 0..255 by construction).
+constexpr bool ValidCode(ParamCode code) { return code >= 0 && ValidChannel(ChannelOf(code)); }
 
 }  // namespace qv
