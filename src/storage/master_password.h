@@ -1,0 +1,33 @@
+#pragma once
+// The master administrator password: a six-digit password that the login accepts besides the
+// device's own. The setting MasterPassword of [Users] holds only a salted PBKDF2-HMAC-SHA256
+// hash, "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"; empty means no master password.
+#include <string>
+#include <string_view>
+
+#include "platform/settings.h"
+
+namespace qv {
+
+inline constexpr int MasterPasswordIterations = 600000;
+
+// A new hash of the clear password with a fresh random salt; empty when no random salt could
+// be drawn.
+std::string HashPassword(std::string_view clear, int iterations = MasterPasswordIterations);
+
+// Whether the typed password gives the encoded hash. A text not in the encoded form (also a
+// clear password written into the settings by hand) matches nothing.
+bool VerifyPasswordHash(std::string_view encoded, std::string_view typed);
+
+enum class MasterPasswordStatus { Ok, NotSixDigits, HashFailed, StoreFailed };
+
+// Stores the hash of a six-digit password, or clears the setting for an empty one.
+MasterPasswordStatus SetMasterPassword(Settings& settings, std::string_view clear,
+                                       int iterations = MasterPasswordIterations);
+
+bool HasMasterPassword(const Settings& settings);
+
+// Whether the typed password is the master password; false when none is set.
+bool IsMasterPassword(const Settings& settings, std::string_view typed);
+
+}  // namespace qv
