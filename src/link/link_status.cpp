@@ -1,0 +1,58 @@
+// The link label, the status window and messages in the current interface language.
+#include "link/link.h"
+
+namespace qv {
+
+void SetBilingualText(TextComponent& component, int language, const std::string& english,
+                      const std::string& chinese) {
+  const ComponentKind kind = component.Kind();
+  if (kind != ComponentKind::Label && kind != ComponentKind::MenuItem) return;
+  const bool chineseShown = language == 1;
+  component.SetCaption(chineseShown ? chinese : english);
+  component.SetHint(chineseShown ? english : chinese);
+}
+
+void Link::ShowBilingualMessage(const std::string& chinese, const std::string& english) {
+  if (dialogs) dialogs->ShowMessage(UiLanguage() == 1 ? chinese : english);
+}
+
+void Link::ShowLinkStatus(int kind, const std::string& text, int percent) {
+  const bool chinese = UiLanguage() == 1;
+  switch (kind) {
+    case 0:
+      SetBilingualText(ui.LinkLabel(), UiLanguage(), "OffLine", "离线模式");
+      ui.SetLinkLabelColour(LinkColourOffline);
+      SaveProgress = 0;
+      for (Timer* t : {Timer2, Timer1, HoldTimer})
+        if (t) t->SetEnabled(false);
+      LinkState = LinkOffline;
+      break;
+    case 1:
+      LinkState = LinkFound;
+      SaveProgress = 0;
+      SetBilingualText(ui.LinkLabel(), UiLanguage(), "OffLine", "离线模式");
+      ui.SetLinkLabelColour(LinkColourFound);
+      break;
+    case 2:
+      ui.LinkLabel().SetCaption(text);
+      Status.label = (chinese ? StatusPrefixChinese : StatusPrefixEnglish) + text;
+      Status.percent = percent;
+      Status.visible = true;
+      Status.waitSentence = chinese ? WaitSentenceChinese : WaitSentenceEnglish;
+      ui.StatusWindowChanged(Status);
+      ui.SetLinkLabelColour(LinkColourBusy);
+      break;
+    case 3:
+      ui.LinkLabel().SetCaption(text);
+      SaveProgress = 0;
+      Status.percent = percent;
+      Status.visible = false;
+      ui.StatusWindowChanged(Status);
+      ui.SetLinkLabelColour(LinkColourOnline);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qv
