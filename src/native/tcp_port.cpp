@@ -1,0 +1,39 @@
+#include "native/tcp_port.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qv {
+
+QtTcpPort::QtTcpPort() : socket_(new QTcpSocket) {
+  QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { Receive(); });
+  // Errors are deliberately ignored: the socket just ends up unconnected.
+}
+
+QtTcpPort::~QtTcpPort() {
+  QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
+  socket_->abort();
+}
+
+void QtTcpPort::Connect(const std::string& host, int port) {
+  socket_->abort();
+  if (host.empty() || port < 1 || port > 65535) return;
+  socket_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+}
+
+void QtTcpPort::Close() { socket_->abort(); }
+
+bool QtTcpPort::IsActive() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+void QtTcpPort::Write(const Bytes& data) {
+  if (!IsActive() || data.empty()) return;
+  socket_->write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()));
+}
+
+void QtTcpPort::Receive() {
+  const QByteArray chunk = socket_->readAll();
+  if (chunk.isEmpty()) return;
+  socket_.Notify(OnBytes, Bytes(chunk.begin(), chunk.end()));
+}
+
+}  // namespace qv
