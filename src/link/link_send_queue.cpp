@@ -47,7 +47,7 @@ void Link::SendParam(ParamCode code, int position) {
     SendQueue[QueueCount].word = word;
     return;
   }
-  QueueCount = QueueCount < MaxPending - 1 ? QueueCount + 1 : MaxPending - 1;
+  QueueCount = QueueCount < MaxPending ? QueueCount + 1 : MaxPending - 1;
   SendQueue[QueueCount] = {code, word};
 }
 
