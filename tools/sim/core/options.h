@@ -1,0 +1,36 @@
+#pragma once
+// The command line of quelvox-sim.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::sim {
+
+constexpr int DefaultTcpPort = 5000;
+
+struct ProcessorOptions {
+  std::optional<int> tcpPort;  // listen on 127.0.0.1:port (0 = a free port)
+  bool pty = false;            // open a pseudo-terminal for the serial line
+};
+
+struct SimOptions {
+  std::vector<ProcessorOptions> processors;
+  int model = 1;
+  int busyMs = 1500;
+  int password = 0;
+  std::string logPath;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  SimOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+// args excludes the program name. Without --tcp or --pty there is one processor on
+// 127.0.0.1:5000. Only the loopback address 127.0.0.1 is accepted.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace qv::sim
