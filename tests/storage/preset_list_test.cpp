@@ -1,0 +1,70 @@
+#include "storage/preset_list.h"
+
+#include <gtest/gtest.h>
+
+#include "preset_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::FilledModel;
+
+class PresetListTest : public testing::PresetFolderTest {
+protected:
+  void Touch(const std::string& fileName) { testing::WriteWhole(folder() / fileName, "x"); }
+};
+
+TEST_F(PresetListTest, MatchingFilesSortedWithoutRegardToCase) {
+  for (const char* f : {"beta.Nddt", "Alpha.Nddt", "gamma.txt", "delta.Nddt.bak", "Nddt",
+                        "epsilon.nddt", ".qv-save-0000abcd.tmp"})
+    Touch(f);
+  std::filesystem::create_directory(folder() / "folder.Nddt");
+  EXPECT_EQ(ListPresetNames(folder()), (std::vector<std::string>{"Alpha", "beta", "delta"}));
+}
+
+TEST_F(PresetListTest, MissingFolderGivesNoNames) {
+  EXPECT_TRUE(ListPresetNames(folder() / "absent").empty());
+}
+
+TEST_F(PresetListTest, ListGrowsBeyondTwoHundredAndOneNames) {
+  for (int i = 0; i < 250; ++i) Touch("p" + std::to_string(1000 + i) + ".Nddt");
+  const auto names = ListPresetNames(folder());
+  ASSERT_EQ(names.size(), 250u);
+  EXPECT_EQ(names.front(), "p1000");
+  EXPECT_EQ(names.back(), "p1249");
+}
+
+TEST_F(PresetListTest, NameWithADotIsListedUpToTheDotAndThatStemIsNotFound) {
+  ASSERT_EQ(SavePresetFile(folder(), "live.v2", FilledModel(1)), PresetStatus::Ok);
+  EXPECT_TRUE(std::filesystem::exists(folder() / "live.v2.Nddt"));
+  const auto names = ListPresetNames(folder());
+  EXPECT_EQ(names, std::vector<std::string>{"live"});
+
+  Model m = FilledModel(2);
+  const Model before = m;
+  EXPECT_EQ(LoadPresetFile(folder(), names.front(), m).status, PresetStatus::NotFound);
+  EXPECT_EQ(m.DeviceImage, before.DeviceImage);
+  EXPECT_EQ(LoadPresetFile(folder(), "live.v2", m).status, PresetStatus::Ok);
+}
+
+// File names are case-sensitive here: a name differing only in case is another file, so a
+// save under it never replaces the existing preset, and each loads its own words.
+TEST_F(PresetListTest, NamesDifferingOnlyInCaseAreSeparatePresets) {
+  const Model upper = FilledModel(3);
+  const Model lower = FilledModel(4);
+  ASSERT_EQ(SavePresetFile(folder(), "Party", upper), PresetStatus::Ok);
+  const auto names = ListPresetNames(folder());
+  EXPECT_TRUE(PresetNameTaken(names, "Party"));
+  EXPECT_FALSE(PresetNameTaken(names, "party"));
+  ASSERT_EQ(SavePresetFile(folder(), "party", lower), PresetStatus::Ok);
+
+  EXPECT_EQ(ListPresetNames(folder()), (std::vector<std::string>{"Party", "party"}));
+  for (const auto& [name, expected] : {std::pair{"Party", &upper}, std::pair{"party", &lower}}) {
+    Model m;
+    ASSERT_EQ(LoadPresetFile(folder(), name, m).status, PresetStatus::Ok) << name;
+    EXPECT_EQ(testing::SavedWords(m, ChOut8), testing::SavedWords(*expected, ChOut8)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace qv
