@@ -18,9 +18,6 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t MaxDescriptorSize = 4096;  // the kernel's limit for a report descriptor
-constexpr std::size_t MaxInputReportSize = 4096;
-constexpr int MaxReportsPerPoll = 64;
 constexpr std::string_view HidrawPrefix = "/dev/hidraw";
 
 bool SameDevice(const HidDeviceInfo& a, const HidDeviceInfo& b) {
@@ -33,6 +30,11 @@ bool Contains(const std::vector<HidDeviceInfo>& list, const HidDeviceInfo& devic
                      [&](const HidDeviceInfo& d) { return SameDevice(d, device); });
 }
 
+#ifdef QV_HAVE_HIDAPI
+constexpr std::size_t MaxDescriptorSize = 4096;  // the kernel's limit for a report descriptor
+constexpr std::size_t MaxInputReportSize = 4096;
+constexpr int MaxReportsPerPoll = 64;
+
 Bytes ReadDescriptorFile(const std::string& file) {
   Bytes bytes;
   if (file.empty()) return bytes;
@@ -44,7 +46,6 @@ Bytes ReadDescriptorFile(const std::string& file) {
   return bytes;
 }
 
-#ifdef QV_HAVE_HIDAPI
 std::string Utf8(const wchar_t* text) {
   return text == nullptr ? std::string() : QString::fromWCharArray(text).toStdString();
 }

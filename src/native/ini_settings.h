@@ -3,6 +3,8 @@
 // application "Quelvox" ($XDG_CONFIG_HOME/Quelvox/Quelvox.ini), groups [Link] and [Users]. A
 // missing file reads as the defaults (every Get returns its fallback). A file that exists but
 // cannot be read or parsed also reads as the defaults, and is then never written over.
+// In the file, a value holding ";" must be quoted ("a;b"), as the program writes it: unquoted,
+// the ";" starts a comment. An unquoted value with commas reads back joined by ",".
 #include <QSettings>
 
 #include <memory>

@@ -62,10 +62,12 @@ void QtSerialPort::Receive() {
 }
 
 void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
-  if (error == QSerialPort::NoError) return;
-  // The device went away (adapter unplugged, the other end of a pseudo-terminal closed): close
-  // the port, or it would keep reporting the same error from the event loop.
-  if (error == QSerialPort::ResourceError && port_->isOpen()) port_->close();
+  // The device went away (adapter unplugged, the other end of a pseudo-terminal closed): the
+  // port would report the failing read again on every turn of the event loop, so close it.
+  if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) &&
+      port_->isOpen()) {
+    port_->close();
+  }
 }
 
 }  // namespace qv
