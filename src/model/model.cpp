@@ -5,13 +5,6 @@ namespace qv {
 
 namespace {
 
-// The pseudo-bands that carry the high-pass and low-pass filters of a channel's header.
-constexpr int HighPassBand(int ch) {
-  if (ch == ChEcho || ch == ChReverb) return 5;
-  if (ch >= ChOut1 && ch <= ChOut8) return 9;
-  return 12;
-}
-
 constexpr bool IsOutput(int ch) { return ch >= ChOut1 && ch <= ChOut8; }
 
 constexpr int NotEqField = 255;
@@ -71,10 +64,10 @@ int LocateEqField(ParamCode code) {
     const int r = idx - e + 8;
     if (r < 3) {
       field = 0;
-      band = HighPassBand(ch);
+      band = HighPassBandOf(ch);
     } else if (r < 6) {
       field = 0;
-      band = HighPassBand(ch) + 1;
+      band = LowPassBandOf(ch);
     }
   }
   if (field == NotEqField) return NotEqField;

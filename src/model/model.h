@@ -31,14 +31,25 @@ struct Model {
   void SetValue(ParamCode code, std::int32_t position);
 };
 
+// An output's EQ code redirected to its group leader when viewChannel is an output. Codes of
+// other channels, and groups outside 0..7, stay as they are.
 ParamCode MirrorCode(const Model& m, ParamCode code, int viewChannel);
-int LocateEqField(ParamCode code);                  // field + 256 * band, or 255
+// field + 256 * band, or 255 when the code is no EQ field (also past the channel's parameters).
+// Filter header words report their filter's pseudo-band with field 0.
+int LocateEqField(ParamCode code);
+// MirrorCode with CurrentEqChannel, then a band's Q field 3 or 4 by the band's stored mode.
 ParamCode ResolveCode(const Model& m, ParamCode code);
+// Output mixer words (outputs, indices 1..5) hold Sing in the low byte, Disco in the high byte.
 int PackWord(const Model& m, ParamCode code, int position, int scene);
 int UnpackWord(ParamCode code, int word, int scene);
 void RebuildChannelValues(Model& m, int scene);
-void CopyChannel(Model& m, int source, int destination, int mode);  // mode 0 EQ, 1 all
-void ResetEq(Model& m, int channel);                // 0..17 or AllChannels
+// Mode 0 copies the EQ (header and the bands both channels have; nothing for a channel without
+// an EQ), mode 1 every parameter both channels have except the group. Device words only; while
+// online each copied word is sent as its current-scene position, which packs back to the word.
+void CopyChannel(Model& m, int source, int destination, int mode);
+// Default bands for channel (its group leader for a grouped output) or every channel; sends
+// while online unless AllChannels; ends with a refresh of that channel. Other numbers: nothing.
+void ResetEq(Model& m, int channel);
 void InitDeviceImage(Model& m);                     // the start-up image
 
 double FreqToGraphIndex(double f);

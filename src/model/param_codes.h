@@ -52,6 +52,13 @@ constexpr bool ValidChannel(int ch) { return ch >= 0 && ch <= MaxChannel; }
 constexpr int ChannelOf(ParamCode code) { return code / 256; }
 constexpr int IndexOf(ParamCode code) { return code % 256; }
 constexpr ParamCode MakeCode(int ch, int idx) { return ch * 256 + idx; }
+// The pseudo-bands that stand for a channel's high-pass and low-pass filter in LocateEqField.
+constexpr int HighPassBandOf(int ch) {
+  if (ch == ChEcho || ch == ChReverb) return 5;
+  if (ch >= ChOut1 && ch <= ChOut8) return 9;
+  return 12;
+}
+constexpr int LowPassBandOf(int ch) { return HighPassBandOf(ch) + 1; }
 // A code whose channel is one of the 18 (its index is 0..255 by construction).
 constexpr bool ValidCode(ParamCode code) { return code >= 0 && ValidChannel(ChannelOf(code)); }
 
