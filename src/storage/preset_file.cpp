@@ -196,7 +196,10 @@ PresetLoadResult LoadPresetFile(const std::filesystem::path& presetFolder, std::
     result.status = PresetStatus::UnsafeName;
     return result;
   }
-  std::ifstream in(PresetPath(presetFolder, name), std::ios::binary);
+  const std::filesystem::path path = PresetPath(presetFolder, name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return result;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return result;
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return result;

@@ -38,6 +38,12 @@ std::vector<std::string> ListPresetNames(const std::filesystem::path& presetFold
   return names;
 }
 
+std::string NameAfterRefresh(const std::vector<std::string>& presetNames, int currentRow) {
+  const long row = static_cast<long>(currentRow) - 1;
+  if (row < 0 || row >= static_cast<long>(presetNames.size())) return {};
+  return presetNames[static_cast<std::size_t>(row)];
+}
+
 bool PresetNameTaken(const std::vector<std::string>& presetNames, std::string_view name) {
   return std::find(presetNames.begin(), presetNames.end(), name) != presetNames.end();
 }

@@ -12,6 +12,10 @@ namespace qv {
 // The list grows with the folder; the grid row i shows element i.
 std::vector<std::string> ListPresetNames(const std::filesystem::path& presetFolder);
 
+// The name shown after a refresh: the grid keeps its current row number, and the name of the row
+// before it is chosen; empty when there is no such row.
+std::string NameAfterRefresh(const std::vector<std::string>& presetNames, int currentRow);
+
 // The overwrite check of the save button: an exact, case-sensitive match in the list.
 bool PresetNameTaken(const std::vector<std::string>& presetNames, std::string_view name);
 

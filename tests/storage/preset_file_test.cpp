@@ -181,7 +181,8 @@ TEST_F(PresetFileTest, LinesEndingInLfOrCrAloneAreReadToo) {
 TEST_F(PresetFileTest, MissingFileIsNotFound) {
   Model m = FilledModel(9);
   const Model before = m;
-  for (const char* name : {"Nothing", ""}) {
+  std::filesystem::create_directory(file("Folder"));
+  for (const char* name : {"Nothing", "", "Folder"}) {
     const PresetLoadResult result = LoadPresetFile(folder(), name, m);
     EXPECT_EQ(result.status, PresetStatus::NotFound) << name;
     EXPECT_FALSE(result.listingReplaced);

@@ -66,5 +66,12 @@ TEST_F(PresetListTest, NamesDifferingOnlyInCaseAreSeparatePresets) {
   }
 }
 
+TEST(NameAfterRefresh, TheRowBeforeTheCurrentOne) {
+  const std::vector<std::string> names{"A", "B", "C"};
+  const std::pair<int, const char*> cases[] = {{0, ""}, {1, "A"}, {3, "C"}, {4, ""}, {-1, ""}};
+  for (const auto& [row, name] : cases) EXPECT_EQ(NameAfterRefresh(names, row), name) << row;
+  EXPECT_EQ(NameAfterRefresh({}, 1), "");
+}
+
 }  // namespace
 }  // namespace qv
