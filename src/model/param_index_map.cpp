@@ -10,9 +10,7 @@ namespace {
 
 using Names = std::span<const std::string_view>;
 
-// A range whose upper end is the item count of the control's list (the list itself lives in
-// the window design and is not known in full here).
-constexpr int ByItems = -1;
+constexpr int ByItems = MaxByItems;
 
 constexpr ParamEntry Ctl(std::string_view meaning, std::string_view control, int min, int max,
                          Names items = {}) {

@@ -16,6 +16,10 @@ namespace qv {
 using ValueKind = int;
 constexpr ValueKind NoKind = -1;  // the control shows the value itself (buttons, option boxes)
 
+// ParamEntry::max of an option box whose list is not known in full here: the range is the
+// box's item count in the window design.
+constexpr int MaxByItems = -1;
+
 // How a parameter reaches its controls.
 enum class Binding : std::uint8_t {
   None,     // the index carries no parameter

@@ -78,7 +78,7 @@ TEST(ParamIndexMap, RangesAreSaneAndFitTheKinds) {
       if (!e.Listed()) continue;
       SCOPED_TRACE(std::to_string(c) + "/" + std::to_string(i));
       EXPECT_GE(e.min, 0);
-      if (e.max != -1) EXPECT_LE(e.min, e.max);
+      if (e.max != MaxByItems) EXPECT_LE(e.min, e.max);
       EXPECT_LE(e.max, 0xFFFF);
       // A band mode holds its type plus 10 for the bypass box; other boxes hold the item index.
       const int bypassSpan = e.kind == 1 ? 10 : 0;
