@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 #include "native/qobject_holder.h"
 
 namespace qv {
@@ -11,32 +9,39 @@ namespace {
 
 class QtTimer : public Timer {
 public:
-  explicit QtTimer(int intervalMs) : timer_(new QTimer) {
+  explicit QtTimer(int intervalMs) : timer_(new QTimer), interval_(intervalMs) {
     timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(std::max(0, intervalMs));
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { timer_.Notify(OnTimer); });
   }
   ~QtTimer() override { timer_->stop(); }
 
   void SetInterval(int ms) override {
-    ms = std::max(0, ms);
-    if (ms == timer_->interval()) return;
-    timer_->setInterval(ms);  // a running timer starts its period again
+    if (ms == interval_) return;
+    interval_ = ms;
+    Apply();  // a running timer starts its period again
   }
-  int Interval() const override { return timer_->interval(); }
+  int Interval() const override { return interval_; }
 
+  // An enabled timer whose interval is 0 or below stays enabled but never ticks.
   void SetEnabled(bool on) override {
-    if (on == timer_->isActive()) return;
-    if (on) {
-      timer_->start();
+    if (on == enabled_) return;
+    enabled_ = on;
+    Apply();
+  }
+  bool Enabled() const override { return enabled_; }
+
+private:
+  void Apply() {
+    if (enabled_ && interval_ > 0) {
+      timer_->start(interval_);
     } else {
       timer_->stop();
     }
   }
-  bool Enabled() const override { return timer_->isActive(); }
 
-private:
   QObjectHolder<QTimer> timer_;
+  int interval_;
+  bool enabled_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The real clock: each timer is a QTimer (precise) on the event loop of the thread that created
-// it, normally the user-interface thread. Time comes from a monotonic elapsed timer.
+// it, normally the user-interface thread. Time comes from a monotonic elapsed timer. As with the
+// manual clock, a timer with an interval of 0 or below never ticks and changing the interval of an
+// enabled timer starts its period again. A timer may outlive its clock (it goes on ticking).
 #include <QElapsedTimer>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "native/qt_clock.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "native/qt_wait.h"
@@ -42,8 +44,36 @@ TEST(QtClock, IntervalChangeKeepsRunningTimerRunning) {
   EXPECT_EQ(timer->Interval(), 2);
   EXPECT_TRUE(timer->Enabled());
   EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
-  timer->SetInterval(-5);
-  EXPECT_EQ(timer->Interval(), 0);
+}
+
+TEST(QtClock, EnabledTimerWithoutPositiveIntervalNeverTicks) {
+  QtClock clock;
+  for (const int interval : {0, -5}) {
+    SCOPED_TRACE(interval);
+    auto timer = clock.CreateTimer(2);
+    int ticks = 0;
+    timer->OnTimer = [&] { ++ticks; };
+    timer->SetEnabled(true);
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }));
+    timer->SetInterval(interval);
+    EXPECT_EQ(timer->Interval(), interval);
+    EXPECT_TRUE(timer->Enabled());
+    const int before = ticks;
+    Settle(30);
+    EXPECT_EQ(ticks, before);
+    timer->SetInterval(2);  // ticks again once it has a period
+    EXPECT_TRUE(WaitFor([&] { return ticks > before; }));
+  }
+}
+
+TEST(QtClock, TimerMayOutliveItsClock) {
+  auto clock = std::make_unique<QtClock>();
+  auto timer = clock->CreateTimer(2);
+  int ticks = 0;
+  timer->OnTimer = [&] { ++ticks; };
+  clock.reset();
+  timer->SetEnabled(true);
+  EXPECT_TRUE(WaitFor([&] { return ticks >= 1; }));
 }
 
 TEST(QtClock, TimerMayBeDestroyedOrStoppedFromItsOwnTick) {
