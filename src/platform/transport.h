@@ -31,7 +31,8 @@ public:
   // The device's output report length in bytes (including the report ID byte).
   virtual int OutputReportLength() const = 0;
   // Writes one report of OutputReportLength bytes (data is padded or cut to that length).
-  // Returns false and fills error (system text and code) on failure.
+  // Returns false and fills error (system text and code) on failure. The link lists each write
+  // (or its error) in the link window's history itself.
   virtual bool WriteReport(const Bytes& report, std::string& errorText, int& errorCode) = 0;
 
   // Input report of the current device: report ID followed by the data bytes.

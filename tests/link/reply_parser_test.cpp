@@ -252,7 +252,8 @@ TEST_F(ReplyParserTest, FramesCutShortHaveNoEffectForTheirKind) {
       r.link.OnLinkEvent = [&](int e) { raised.push_back(e); };
       r.link.LinkState = LinkOnline;
       const auto before = Observe(r, raised);
-      ParseExact(r.link, Bytes(c.frame.begin(), c.frame.begin() + static_cast<std::ptrdiff_t>(length)));
+      const auto end = c.frame.begin() + static_cast<std::ptrdiff_t>(length);
+      ParseExact(r.link, Bytes(c.frame.begin(), end));
       EXPECT_EQ(Observe(r, raised), before) << "length " << length;
     }
     // The whole frame does take effect.

@@ -110,7 +110,8 @@ TEST_F(SendQueueTest, AlternatingParametersAreNotCoalesced) {
 
 TEST_F(SendQueueTest, FullQueueGivesUpItsTail) {
   rig.link.ReadyFlag = false;
-  for (int i = 0; i < MaxPending; ++i) rig.link.SendParam(MakeCode(i % 2 ? ChMusic : ChMic1, 30), i);
+  for (int i = 0; i < MaxPending; ++i)
+    rig.link.SendParam(MakeCode(i % 2 ? ChMusic : ChMic1, 30), i);  // no two alike in a row
   ASSERT_EQ(rig.link.QueueCount, 239);
   rig.link.SendParam(MakeCode(ChMic2, 31), 77);
   EXPECT_EQ(rig.link.QueueCount, 238);
