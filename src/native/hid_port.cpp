@@ -67,6 +67,18 @@ Bytes ReadDescriptor(hid_device* device, const std::string& path) {
 
 }  // namespace
 
+HidDeviceSetChange CompareDeviceSets(const std::vector<HidDeviceInfo>& before,
+                                     const std::vector<HidDeviceInfo>& after) {
+  HidDeviceSetChange change;
+  for (const HidDeviceInfo& d : before) {
+    if (!Contains(after, d)) change.removed.push_back(d);
+  }
+  for (const HidDeviceInfo& d : after) {
+    if (!Contains(before, d)) change.added.push_back(d);
+  }
+  return change;
+}
+
 std::string HidrawDescriptorFile(const std::string& devicePath) {
   constexpr std::string_view prefix = HidrawPrefix;
   if (devicePath.size() <= prefix.size() || devicePath.size() > prefix.size() + 6 ||
@@ -196,30 +208,24 @@ void HidapiPort::Watch() {
   if (first) watch_->setInterval(WatchIntervalMs);
 
   std::vector<HidDeviceInfo> now = Enumerate();
-  std::vector<HidDeviceInfo> removed;
-  std::vector<HidDeviceInfo> added;
-  for (const HidDeviceInfo& d : known_) {
-    if (!Contains(now, d)) removed.push_back(d);
-  }
-  for (const HidDeviceInfo& d : now) {
-    if (!Contains(known_, d)) added.push_back(d);
-  }
+  const HidDeviceSetChange change = CompareDeviceSets(known_, now);
   known_ = std::move(now);
+  const auto isOpenDevice = [&](const HidDeviceInfo& d) { return d.path == devicePath_; };
   if (device_ != nullptr &&
-      std::none_of(known_.begin(), known_.end(),
-                   [&](const HidDeviceInfo& d) { return d.path == devicePath_; })) {
-    CloseDevice();
+      (std::any_of(change.removed.begin(), change.removed.end(), isOpenDevice) ||
+       std::none_of(known_.begin(), known_.end(), isOpenDevice))) {
+    CloseDevice();  // unplugged, or another device now under its path
   }
 
-  for (const HidDeviceInfo& d : removed) {
+  for (const HidDeviceInfo& d : change.removed) {
     if (!watch_.Notify(OnRemoval, d)) return;
   }
   if (!first) {
-    for (const HidDeviceInfo& d : added) {
+    for (const HidDeviceInfo& d : change.added) {
       if (!watch_.Notify(OnArrival, d)) return;
     }
   }
-  if (first || !removed.empty() || !added.empty()) watch_.Notify(OnDeviceSetChanged);
+  if (first || !change.Empty()) watch_.Notify(OnDeviceSetChanged);
 }
 
 void HidapiPort::Poll() {

@@ -46,6 +46,16 @@ private:
   QObjectHolder<QTimer> poll_;
 };
 
+// What changed between two enumerations. A device counts as the same when its path, vendor,
+// product and serial number are; one replaced under the same path is a removal and an arrival.
+struct HidDeviceSetChange {
+  std::vector<HidDeviceInfo> removed;
+  std::vector<HidDeviceInfo> added;
+  bool Empty() const { return removed.empty() && added.empty(); }
+};
+HidDeviceSetChange CompareDeviceSets(const std::vector<HidDeviceInfo>& before,
+                                     const std::vector<HidDeviceInfo>& after);
+
 // The sysfs file holding the report descriptor of a hidraw device path ("/dev/hidraw3" ->
 // "/sys/class/hidraw/hidraw3/device/report_descriptor"); empty for anything else.
 std::string HidrawDescriptorFile(const std::string& devicePath);

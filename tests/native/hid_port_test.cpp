@@ -65,3 +65,50 @@ TEST(HidapiPort, EnumeratedDevicesCarryAPath) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+HidDeviceInfo Device(const char* path, std::uint16_t product, const char* serial = "") {
+  return HidDeviceInfo{0x0483, product, "Quelvox DSP", serial, path};
+}
+
+TEST(HidDeviceSets, ChangesBetweenEnumerations) {
+  struct Case {
+    const char* name;
+    std::vector<HidDeviceInfo> before;
+    std::vector<HidDeviceInfo> after;
+    std::vector<std::string> removedPaths;
+    std::vector<std::string> addedPaths;
+  };
+  const Case cases[] = {
+      {"same set in another order",
+       {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw1", 0x1234)},
+       {Device("/dev/hidraw1", 0x1234), Device("/dev/hidraw0", 0x6914)},
+       {},
+       {}},
+      {"arrival", {Device("/dev/hidraw0", 0x6914)},
+       {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw2", 0x6914)}, {}, {"/dev/hidraw2"}},
+      {"removal", {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw2", 0x6914)},
+       {Device("/dev/hidraw2", 0x6914)}, {"/dev/hidraw0"}, {}},
+      {"another device under the same path", {Device("/dev/hidraw0", 0x6914, "A")},
+       {Device("/dev/hidraw0", 0x6914, "B")}, {"/dev/hidraw0"}, {"/dev/hidraw0"}},
+      {"everything unplugged", {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw1", 0x1)}, {},
+       {"/dev/hidraw0", "/dev/hidraw1"}, {}},
+  };
+  const auto paths = [](const std::vector<HidDeviceInfo>& devices) {
+    std::vector<std::string> out;
+    for (const HidDeviceInfo& d : devices) out.push_back(d.path);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HidDeviceSetChange change = CompareDeviceSets(c.before, c.after);
+    EXPECT_EQ(paths(change.removed), c.removedPaths);
+    EXPECT_EQ(paths(change.added), c.addedPaths);
+    EXPECT_EQ(change.Empty(), c.removedPaths.empty() && c.addedPaths.empty());
+  }
+}
+
+}  // namespace
+}  // namespace qv
