@@ -23,8 +23,8 @@
 //   method does).
 // - USER actions come in through the User* entry points, which the view calls. They run the
 //   handlers: UserSelect on a combo box runs OnChange every time an item is picked, even the
-//   current one; UserSetPosition, UserSetText, UserClick on check and radio boxes run theirs only on
-//   a real change; a button click always runs OnClick (a toggle glass button flips Down first).
+//   current one; UserSetPosition, UserSetText, UserClick on check and radio boxes run theirs only
+//   on a real change; a button click always runs OnClick (a toggle glass button flips Down first).
 //   A user action is ignored when the control is not showing (itself or a parent hidden, or on an
 //   inactive page) or not enabled (itself or a parent disabled), and while any observer of the form
 //   is being notified (a view updating a widget must not echo the change back as a user action).
@@ -47,8 +47,8 @@ class Control;
 
 enum class ControlClass {
   Label, Edit, ValuePane, ComboBox, TrackBar, CheckBox, RadioButton, GlassButton, BitmapButton,
-  PushButton, GroupBox, Panel, PageControl, TabSheet, ScrollBox, Image, ListBox, Memo,
-  KeyValueGrid, FileList, ProgressBar, MenuItem, Timer
+  PushButton, GroupBox, Panel, PageControl, TabSheet, ScrollBox, Image, ListBox, Memo, KeyValueGrid,
+  FileList, ProgressBar, MenuItem, Timer
 };
 
 // What changed, for observers.
@@ -72,7 +72,7 @@ struct HeldButtons {
 
 // A view of controls. ControlChanged reports a change of one property of one control.
 class ControlObserver {
-public:
+ public:
   virtual ~ControlObserver() = default;
   virtual void ControlChanged(Control& control, Property what) = 0;
 };
@@ -82,14 +82,14 @@ class ControlInit {
   friend class Form;
   ControlInit(Form& f, std::string n, Control* p) : form(f), name(std::move(n)), parent(p) {}
 
-public:
+ public:
   Form& form;
   std::string name;
   Control* parent;
 };
 
 class Control {
-public:
+ public:
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
@@ -154,7 +154,7 @@ public:
   // Whether the view's user actions reach this control now (see the rules above).
   bool AcceptsUserInput() const;
 
-protected:
+ protected:
   Control(const ControlInit& init, ControlClass cls);
   void Notify(Property what);
   // Whether a child is shown by this control (a page control shows its active page only).
@@ -170,7 +170,7 @@ protected:
     copy(std::forward<A>(args)...);
   }
 
-private:
+ private:
   friend class Form;
   Form& form_;
   std::string name_;

@@ -13,7 +13,7 @@ enum class ButtonFace { Up, Down, StayDown, Disabled };
 
 template <class Self>
 class ButtonOf : public Control {
-public:
+ public:
   bool CanFocus() const override { return true; }
   ButtonFace Face() const { return face_; }
   void SetFace(ButtonFace f) {
@@ -25,16 +25,16 @@ public:
   void Click() { Fire(OnClick, static_cast<Self&>(*this)); }
   std::function<void(Self&)> OnClick;
 
-protected:
+ protected:
   ButtonOf(const ControlInit& init, ControlClass cls) : Control(init, cls) {}
 
-private:
+ private:
   ButtonFace face_ = ButtonFace::Up;
 };
 
 // A plain push button.
 class PushButton : public ButtonOf<PushButton> {
-public:
+ public:
   explicit PushButton(const ControlInit& init) : ButtonOf(init, ControlClass::PushButton) {}
   void UserClick() {
     if (AcceptsUserInput()) Click();
@@ -43,7 +43,7 @@ public:
 
 // A button with two bitmap faces; the program decides which face it shows.
 class BitmapButton : public ButtonOf<BitmapButton> {
-public:
+ public:
   explicit BitmapButton(const ControlInit& init) : ButtonOf(init, ControlClass::BitmapButton) {}
   void UserClick() {
     if (AcceptsUserInput()) Click();
@@ -53,7 +53,7 @@ public:
 // A glass button. A toggle one (the phase and mute switches) stays down or up: the user's click
 // flips Down and then runs OnClick; SetDown from code runs nothing. A plain one only clicks.
 class GlassButton : public ButtonOf<GlassButton> {
-public:
+ public:
   explicit GlassButton(const ControlInit& init) : ButtonOf(init, ControlClass::GlassButton) {}
   bool Toggle() const { return toggle_; }
   void SetToggle(bool on) { toggle_ = on; }
@@ -69,7 +69,7 @@ public:
     Click();
   }
 
-private:
+ private:
   bool toggle_ = false;
   bool down_ = false;
 };
@@ -77,7 +77,7 @@ private:
 // A menu item; its parent is the menu item it belongs to, or none. Like labels, it keeps the other
 // language's caption in Hint.
 class MenuItem : public ButtonOf<MenuItem> {
-public:
+ public:
   explicit MenuItem(const ControlInit& init) : ButtonOf(init, ControlClass::MenuItem) {}
   bool CanFocus() const override { return false; }
   bool Checked() const { return checked_; }
@@ -90,7 +90,7 @@ public:
     if (AcceptsUserInput()) Click();
   }
 
-private:
+ private:
   bool checked_ = false;
 };
 

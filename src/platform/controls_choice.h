@@ -11,7 +11,7 @@ namespace qv {
 // A drop-down list. ItemIndex -1 means no item. An optional value list runs beside the items (the
 // numeric meaning of each item, as text). From code nothing runs OnChange; UserSelect always does.
 class ComboBox : public Control {
-public:
+ public:
   explicit ComboBox(const ControlInit& init) : Control(init, ControlClass::ComboBox) {}
   bool CanFocus() const override { return true; }
 
@@ -35,7 +35,7 @@ public:
   void UserSelect(int index);
   std::function<void(ComboBox&)> OnChange;
 
-private:
+ private:
   std::vector<std::string> items_;
   std::vector<std::string> values_;
   int itemIndex_ = -1;
@@ -43,7 +43,7 @@ private:
 
 // A list of lines with a selection; UserSelect runs OnClick.
 class ListBox : public Control {
-public:
+ public:
   explicit ListBox(const ControlInit& init) : Control(init, ControlClass::ListBox) {}
   bool CanFocus() const override { return true; }
   const std::vector<std::string>& Items() const { return items_; }
@@ -55,7 +55,7 @@ public:
   void UserSelect(int index);
   std::function<void(ListBox&)> OnClick;
 
-private:
+ private:
   std::vector<std::string> items_;
   int itemIndex_ = -1;
 };
@@ -63,7 +63,7 @@ private:
 // A slider. Position is always within Min..Max. Any change of Position, from code or user, runs
 // OnChange once the new position is stored.
 class TrackBar : public Control {
-public:
+ public:
   explicit TrackBar(const ControlInit& init) : Control(init, ControlClass::TrackBar) {}
   bool CanFocus() const override { return true; }
   int Min() const { return min_; }
@@ -75,7 +75,7 @@ public:
   void UserSetPosition(int position);
   std::function<void(TrackBar&)> OnChange;
 
-private:
+ private:
   int min_ = 0;
   int max_ = 10;
   int position_ = 0;
@@ -83,7 +83,7 @@ private:
 
 // A progress meter (the status window's segmented bar); no events.
 class ProgressBar : public Control {
-public:
+ public:
   explicit ProgressBar(const ControlInit& init) : Control(init, ControlClass::ProgressBar) {}
   int Min() const { return min_; }
   int Max() const { return max_; }
@@ -91,7 +91,7 @@ public:
   int Position() const { return position_; }
   void SetPosition(int position);  // clamped to the range
 
-private:
+ private:
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
@@ -99,7 +99,7 @@ private:
 
 // A box with a tick. SetChecked from code and the user's click both run OnClick on a change.
 class CheckBox : public Control {
-public:
+ public:
   explicit CheckBox(const ControlInit& init) : Control(init, ControlClass::CheckBox) {}
   bool CanFocus() const override { return true; }
   bool Checked() const { return checked_; }
@@ -107,7 +107,7 @@ public:
   void UserClick();  // toggles
   std::function<void(CheckBox&)> OnClick;
 
-private:
+ private:
   bool checked_ = false;
 };
 
@@ -115,7 +115,7 @@ private:
 // user's click) unchecks the others silently and runs OnClick; becoming unchecked runs nothing; a
 // click on a checked button changes nothing.
 class RadioButton : public Control {
-public:
+ public:
   explicit RadioButton(const ControlInit& init) : Control(init, ControlClass::RadioButton) {}
   bool CanFocus() const override { return true; }
   bool Checked() const { return checked_; }
@@ -123,7 +123,7 @@ public:
   void UserClick();
   std::function<void(RadioButton&)> OnClick;
 
-private:
+ private:
   bool checked_ = false;
 };
 

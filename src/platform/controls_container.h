@@ -9,27 +9,27 @@ namespace qv {
 
 // A framed group with a caption.
 class GroupBox : public Control {
-public:
+ public:
   explicit GroupBox(const ControlInit& init) : Control(init, ControlClass::GroupBox) {}
 };
 
 // A panel with a border of a given width and colour.
 class Panel : public Control {
-public:
+ public:
   explicit Panel(const ControlInit& init) : Control(init, ControlClass::Panel) {}
   int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int w);
   Rgb BorderColour() const { return borderColour_; }
   void SetBorderColour(Rgb c);
 
-private:
+ private:
   int borderWidth_ = 0;
   Rgb borderColour_{128, 128, 128};
 };
 
 // One page of a page control (its parent); Caption is the tab's text.
 class TabSheet : public Control {
-public:
+ public:
   explicit TabSheet(const ControlInit& init) : Control(init, ControlClass::TabSheet) {}
   // Index among the pages of its page control, -1 when its parent is not one.
   int PageIndex() const;
@@ -39,7 +39,7 @@ public:
 // added becomes active. SetActivePageIndex from code runs nothing; UserSelectPage (a tab click)
 // runs OnChange when the page changes.
 class PageControl : public Control {
-public:
+ public:
   explicit PageControl(const ControlInit& init) : Control(init, ControlClass::PageControl) {}
   const std::vector<TabSheet*>& Pages() const { return pages_; }
   int ActivePageIndex() const { return active_; }
@@ -49,30 +49,30 @@ public:
   void UserSelectPage(int index);
   std::function<void(PageControl&)> OnChange;
 
-protected:
+ protected:
   bool ShowsChild(const Control& child) const override;
   void ChildAdded(Control& child) override;
 
-private:
+ private:
   std::vector<TabSheet*> pages_;
   int active_ = -1;
 };
 
 // A scrolling area; only the horizontal position is used.
 class ScrollBox : public Control {
-public:
+ public:
   explicit ScrollBox(const ControlInit& init) : Control(init, ControlClass::ScrollBox) {}
   int HorzScrollPosition() const { return horz_; }
   void SetHorzScrollPosition(int pos);
 
-private:
+ private:
   int horz_ = 0;
 };
 
 // A picture surface (the EQ graph and its markers). The picture belongs to whoever draws it;
 // Invalidate tells the view to paint it again.
 class Image : public Control {
-public:
+ public:
   explicit Image(const ControlInit& init) : Control(init, ControlClass::Image) {}
   void Invalidate() { Notify(Property::Picture); }
 };

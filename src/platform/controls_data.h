@@ -12,7 +12,7 @@ namespace qv {
 // row k + 1; the current row starts at 1 and is kept when the rows are replaced. Typing into the
 // grid is not offered; UserSelectRow (a click on a row) runs OnClick.
 class KeyValueGrid : public Control {
-public:
+ public:
   struct Entry {
     std::string key;
     std::string value;
@@ -33,11 +33,11 @@ public:
   std::string ValueOfKey(const std::string& key) const;
 
   int Row() const { return row_; }
-  void SetRow(int row);  // below 1 becomes 1
+  void SetRow(int row);         // below 1 becomes 1
   void UserSelectRow(int row);  // a row outside the data rows is ignored
   std::function<void(KeyValueGrid&)> OnClick;
 
-private:
+ private:
   std::string keyTitle_, valueTitle_;
   std::vector<Entry> rows_;
   int row_ = 1;
@@ -48,7 +48,7 @@ private:
 // character), matched without regard to case. Reread lists the folder again (an unreadable or
 // missing folder lists nothing); setting the folder or mask does not.
 class FileList : public Control {
-public:
+ public:
   explicit FileList(const ControlInit& init) : Control(init, ControlClass::FileList) {}
   const std::string& Directory() const { return directory_; }
   void SetDirectory(const std::string& dir) { directory_ = dir; }
@@ -59,7 +59,7 @@ public:
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
 
-private:
+ private:
   std::string directory_;
   std::string mask_ = "*";
   std::vector<std::string> items_;

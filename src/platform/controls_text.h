@@ -9,13 +9,13 @@ namespace qv {
 
 // A static text: Caption is the text. Labels of the window carry the other language in Hint.
 class Label : public Control {
-public:
+ public:
   explicit Label(const ControlInit& init) : Control(init, ControlClass::Label) {}
 };
 
 // A read-only status pane beside a track bar; Caption is the value shown, Hint its ValueKind.
 class ValuePane : public Control {
-public:
+ public:
   explicit ValuePane(const ControlInit& init) : Control(init, ControlClass::ValuePane) {}
 };
 
@@ -32,7 +32,7 @@ public:
 // - UserSetText: the view's own editing produced this text; refused when read-only, cut to
 //   MaxLength, runs OnChange when it differs.
 class Edit : public Control {
-public:
+ public:
   explicit Edit(const ControlInit& init) : Control(init, ControlClass::Edit) {}
   bool CanFocus() const override { return true; }
 
@@ -57,7 +57,7 @@ public:
   std::function<void(Edit&, int& key)> OnKeyDown;
   std::function<void(Edit&, char32_t& ch)> OnKeyPress;
 
-private:
+ private:
   void ChangeText(const std::string& text);
   std::string text_;
   bool readOnly_ = false;
@@ -67,7 +67,7 @@ private:
 
 // A multi-line text, filled by code (debug and file buffers).
 class Memo : public Control {
-public:
+ public:
   explicit Memo(const ControlInit& init) : Control(init, ControlClass::Memo) {}
   bool CanFocus() const override { return true; }
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -75,7 +75,7 @@ public:
   void AddLine(const std::string& line);
   void ClearLines() { SetLines({}); }
 
-private:
+ private:
   std::vector<std::string> lines_;
 };
 

@@ -11,7 +11,7 @@ namespace qv {
 // timer's own switch (the Enabled of the form library's timer); the control's Enabled and Visible
 // flags mean nothing for a timer, which is never shown.
 class TimerControl : public Control {
-public:
+ public:
   TimerControl(const ControlInit& init, Clock& clock, int intervalMs)
       : Control(init, ControlClass::Timer), timer_(clock.CreateTimer(intervalMs)) {
     timer_->OnTimer = [this] { Fire(OnTimer, *this); };
@@ -22,7 +22,7 @@ public:
   void SetRunning(bool on) { timer_->SetEnabled(on); }
   std::function<void(TimerControl&)> OnTimer;
 
-private:
+ private:
   std::unique_ptr<Timer> timer_;
 };
 

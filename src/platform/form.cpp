@@ -15,13 +15,13 @@ void ForEachLive(const std::vector<Obs*>& live, F f) {
 
 // Counts a notification in progress for as long as it runs.
 class NotifyScope {
-public:
+ public:
   explicit NotifyScope(int& depth) : depth_(depth) { ++depth_; }
   ~NotifyScope() { --depth_; }
   NotifyScope(const NotifyScope&) = delete;
   NotifyScope& operator=(const NotifyScope&) = delete;
 
-private:
+ private:
   int& depth_;
 };
 }  // namespace

@@ -16,7 +16,7 @@ enum class FormProperty { Caption, Visible, BroughtToFront };
 
 // A view of a whole form: every control's changes, the form's own, and new controls.
 class FormObserver : public ControlObserver {
-public:
+ public:
   virtual void FormChanged(Form&, FormProperty) {}
   virtual void ControlAdded(Control&) {}
 };
@@ -25,7 +25,7 @@ public:
 enum class CloseAction { None, Hide, Quit };
 
 class Form {
-public:
+ public:
   explicit Form(std::string name) : name_(std::move(name)) {}
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -91,7 +91,7 @@ public:
   // True while an observer is being told of a change.
   bool Notifying() const { return notifying_ > 0; }
 
-private:
+ private:
   friend class Control;
   void Register(std::unique_ptr<Control> c);
   void MoveFocus(Control* to);

@@ -16,7 +16,7 @@ struct ManualClock::State {
 };
 
 class ManualTimer : public Timer {
-public:
+ public:
   ManualTimer(std::shared_ptr<ManualClock::State> state, int intervalMs)
       : state_(std::move(state)), seq_(state_->nextSeq++), interval_(intervalMs) {
     state_->timers.push_back(this);
@@ -44,7 +44,7 @@ public:
   std::uint64_t Seq() const { return seq_; }
   void Rearm() { due_ += interval_; }
 
-private:
+ private:
   std::shared_ptr<ManualClock::State> state_;
   std::uint64_t seq_;
   int interval_;

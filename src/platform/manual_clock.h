@@ -22,7 +22,7 @@
 namespace qv {
 
 class ManualClock : public Clock {
-public:
+ public:
   ManualClock();
   ~ManualClock() override;
   ManualClock(const ManualClock&) = delete;
@@ -46,7 +46,7 @@ public:
 
   struct State;
 
-private:
+ private:
   static bool FireNext(State& state, std::int64_t limitMs);
   std::shared_ptr<State> state_;
 };

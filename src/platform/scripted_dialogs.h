@@ -25,7 +25,7 @@ struct ShownDialog {
 };
 
 class ScriptedDialogs : public Dialogs {
-public:
+ public:
   void ShowMessage(const std::string& text) override {
     Open({false, text, {}, BoxButtons::Ok, BoxAnswer::Ok});
   }
@@ -68,7 +68,7 @@ public:
   std::vector<ShownDialog> Shown;
   std::vector<std::string> ScriptErrors;  // texts of boxes whose scripted answer did not fit
 
-private:
+ private:
   void Open(ShownDialog d) {
     Shown.push_back(d);
     if (WhileOpen) {
@@ -78,17 +78,23 @@ private:
   }
   BoxAnswer Default(BoxButtons b) const {
     switch (b) {
-      case BoxButtons::Ok: return BoxAnswer::Ok;
-      case BoxButtons::OkCancel: return DefaultOkCancel;
-      case BoxButtons::YesNo: return DefaultYesNo;
+      case BoxButtons::Ok:
+        return BoxAnswer::Ok;
+      case BoxButtons::OkCancel:
+        return DefaultOkCancel;
+      case BoxButtons::YesNo:
+        return DefaultYesNo;
     }
     return BoxAnswer::Ok;
   }
   static bool Fits(BoxAnswer a, BoxButtons b) {
     switch (b) {
-      case BoxButtons::Ok: return a == BoxAnswer::Ok;
-      case BoxButtons::OkCancel: return a == BoxAnswer::Ok || a == BoxAnswer::Cancel;
-      case BoxButtons::YesNo: return a == BoxAnswer::Yes || a == BoxAnswer::No;
+      case BoxButtons::Ok:
+        return a == BoxAnswer::Ok;
+      case BoxButtons::OkCancel:
+        return a == BoxAnswer::Ok || a == BoxAnswer::Cancel;
+      case BoxButtons::YesNo:
+        return a == BoxAnswer::Yes || a == BoxAnswer::No;
     }
     return false;
   }

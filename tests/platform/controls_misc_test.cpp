@@ -30,9 +30,12 @@ TEST(BilingualText, LabelsAndMenuItemsOnlyWithChineseForLanguageOne) {
     const char* caption;
     const char* hint;
   } cases[] = {
-      {label, 1, "离线模式", "OffLine"}, {label, 0, "OffLine", "离线模式"},
-      {label, 2, "OffLine", "离线模式"}, {menu, 1, "离线模式", "OffLine"},
-      {button, 1, "", ""},               {glass, 0, "", ""},
+      {label, 1, "离线模式", "OffLine"},
+      {label, 0, "OffLine", "离线模式"},
+      {label, 2, "OffLine", "离线模式"},
+      {menu, 1, "离线模式", "OffLine"},
+      {button, 1, "", ""},
+      {glass, 0, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control->Name() + " " + std::to_string(c.language));
@@ -90,10 +93,14 @@ TEST(FileMask, WildcardsWithoutRegardToCase) {
     const char* mask;
     bool matches;
   } cases[] = {
-      {"Room.Nddt", "*.Nddt*", true}, {"room.NDDT", "*.Nddt*", true},
-      {"a.Nddt.bak", "*.Nddt*", true}, {"a.Ndd", "*.Nddt*", false},
-      {"a.txt", "*.Nddt*;*.txt", true}, {"ab", "a?", true},
-      {"abc", "a?", false},             {"x", "", false},
+      {"Room.Nddt", "*.Nddt*", true},
+      {"room.NDDT", "*.Nddt*", true},
+      {"a.Nddt.bak", "*.Nddt*", true},
+      {"a.Ndd", "*.Nddt*", false},
+      {"a.txt", "*.Nddt*;*.txt", true},
+      {"ab", "a?", true},
+      {"abc", "a?", false},
+      {"x", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);

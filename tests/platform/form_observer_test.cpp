@@ -75,10 +75,11 @@ TEST(Form, ObserversHearEveryRealChangeFromCodeAndUser) {
   EXPECT_EQ(own.log, (std::vector<std::string>{Entry("bar", Property::Position),
                                                Entry("bar", Property::Position),
                                                Entry("bar", Property::Caption)}));
-  EXPECT_EQ(all.log, (std::vector<std::string>{
-                         "added bar", Entry("bar", Property::Range), Entry("bar", Property::Position),
-                         Entry("bar", Property::Position), Entry("bar", Property::Caption),
-                         "main:form0", "main:form1", Entry("bar", Property::Enabled)}));
+  EXPECT_EQ(all.log,
+            (std::vector<std::string>{
+                "added bar", Entry("bar", Property::Range), Entry("bar", Property::Position),
+                Entry("bar", Property::Position), Entry("bar", Property::Caption), "main:form0",
+                "main:form1", Entry("bar", Property::Enabled)}));
 }
 
 TEST(Form, AViewUpdatingAWidgetCannotEchoTheChangeBack) {

@@ -70,14 +70,13 @@ TEST_F(ClockFixture, CallbacksMayChangeTimersAndReenter) {
   auto b = clock.CreateTimer(25);
   b->OnTimer = [&] {
     log.push_back("b@" + std::to_string(clock.NowMs()));
-    a->SetEnabled(false);          // stops another timer
-    created = Make("new", 5);      // creates one, due at 30
-    b.reset();                     // destroys itself
+    a->SetEnabled(false);      // stops another timer
+    created = Make("new", 5);  // creates one, due at 30
+    b.reset();                 // destroys itself
   };
   b->SetEnabled(true);
   clock.Advance(40);
   EXPECT_EQ(log, (std::vector<std::string>{"a@10", "a@20", "b@25", "new@30", "new@35", "new@40"}));
-
 }
 
 TEST_F(ClockFixture, NestedWaitInsideATickKeepsTimeMovingForward) {
