@@ -1,0 +1,60 @@
+// The command line of quelvox-sim.
+#include <gtest/gtest.h>
+
+#include "sim/core/options.h"
+
+namespace qv::sim {
+namespace {
+
+TEST(OptionsTest, ProcessorsFromTcpAndPtyOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<ProcessorOptions> expect;
+  } cases[] = {
+      {{}, {{5000, false}}},
+      {{"--tcp", "127.0.0.1:0"}, {{0, false}}},
+      {{"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:6001"}, {{0, false}, {6001, false}}},
+      {{"--tcp", "127.0.0.1:0", "--pty"}, {{0, true}}},
+      {{"--pty"}, {{std::nullopt, true}}},
+      {{"--tcp", "127.0.0.1:0", "--pty", "--pty"}, {{0, true}, {std::nullopt, true}}},
+      {{"--pty", "--tcp", "127.0.0.1:7"}, {{std::nullopt, true}, {7, false}}},
+      {{"--tcp", "127.0.0.1:0", "--model", "2", "--pty"}, {{0, false}, {std::nullopt, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ParsedOptions r = ParseOptions(c.args);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.options.processors.size(), c.expect.size());
+    for (std::size_t i = 0; i < c.expect.size(); ++i) {
+      EXPECT_EQ(r.options.processors[i].tcpPort, c.expect[i].tcpPort) << i;
+      EXPECT_EQ(r.options.processors[i].pty, c.expect[i].pty) << i;
+    }
+  }
+}
+
+TEST(OptionsTest, ValuesAreTaken) {
+  const ParsedOptions r = ParseOptions(
+      {"--model", "3", "--busy-ms", "20", "--password", "012345", "--log", "/tmp/x.log", "--help"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.model, 3);
+  EXPECT_EQ(r.options.busyMs, 20);
+  EXPECT_EQ(r.options.password, 12345);
+  EXPECT_EQ(r.options.logPath, "/tmp/x.log");
+  EXPECT_TRUE(r.options.help);
+}
+
+TEST(OptionsTest, RefusedCommandLines) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--tcp", "0.0.0.0:5000"}, {"--tcp", "192.168.1.10:5000"}, {"--tcp", "localhost:5000"},
+      {"--tcp", "[::1]:5000"},   {"--tcp", "127.0.0.1"},         {"--tcp", "127.0.0.1:70000"},
+      {"--tcp", "127.0.0.1:x"},  {"--tcp"},                      {"--model", "-1"},
+      {"--password", "12345"},   {"--password", "12345a"},       {"--busy-ms", "1e3"},
+      {"--frobnicate"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_NE(ParseOptions(args).error, "") << testing::PrintToString(args);
+  }
+}
+
+}  // namespace
+}  // namespace qv::sim
