@@ -1,0 +1,92 @@
+#pragma once
+// What the EQ graph shows, as plain data: the grid lines, the axis labels, the markers, the info
+// label and the summed curve. The graph (eq_graph.h) writes it; the window paints it and the
+// marker handlers move the markers in it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "eq/graph_grid.h"
+
+namespace qv {
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+constexpr Rgba GraphBackground{21, 21, 21};
+constexpr Rgba GridFaint{23, 23, 23};   // whole dB values that are not multiples of 3
+constexpr Rgba GridMinor{64, 64, 64};   // multiples of 3 dB, the 2..9 frequencies of a decade
+constexpr Rgba GridMajor{80, 80, 80};   // -30, 0, +12 dB, the left edge, 100 Hz, 1 kHz, 10 kHz
+constexpr Rgba AxisLabelColour{255, 255, 255};
+constexpr Rgba InfoLabelColour{199, 255, 255};
+constexpr Rgba CurveColour{255, 102, 0, 255};
+constexpr double CurvePenWidth = 1.8;
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// One pixel wide, integer end points, in Image1 coordinates.
+struct GridLine {
+  Point from, to;
+  Rgba colour;
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+struct FontSpec {
+  std::string family;  // empty: the window's default face
+  int pixelHeight = 11;
+  bool bold = true;
+};
+
+struct TextLabel {
+  std::string name;
+  std::string text;  // lines separated by CR (character 13)
+  Rect rect;
+  TextAlign align = TextAlign::Centre;
+  FontSpec font;
+  Rgba colour = AxisLabelColour;
+  bool visible = true;
+};
+
+struct MarkerView {
+  Rect rect;  // in DisEQPanel coordinates
+  bool visible = false;
+  bool filter = false;  // HPF / LPF glyph instead of a band glyph
+};
+
+constexpr int MarkerCount = 17;  // EP1..EP15, HPF, LPF
+constexpr int MarkerHpf = 15;
+constexpr int MarkerLpf = 16;
+constexpr int BandMarkerSize = 18;
+constexpr int FilterMarkerSize = 24;
+
+struct GraphScene {
+  // EQAdvPanel, and DisEQPanel inside it; Image1 fills DisEQPanel.
+  Rect advPanel{1, 33, 1137, 280};
+  Rect disPanel{40, 22, 1078, 240};
+  Rgba panelColour = GraphBackground;
+  Rgba background = GraphBackground;  // fill of Image1
+
+  std::vector<GridLine> lines;        // in drawing order
+  std::vector<TextLabel> axisLabels;  // EQAdvPanel coordinates
+  std::array<MarkerView, MarkerCount> markers{};
+  TextLabel info;                     // EQlabel, DisEQPanel coordinates
+  TextLabel passLabel;                // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
+  std::vector<Point> curve;           // the summed curve, 513 points once drawn; Image1 coordinates
+
+  int ImageWidth() const { return disPanel.width; }
+  int ImageHeight() const { return disPanel.height; }
+};
+
+}  // namespace qv
