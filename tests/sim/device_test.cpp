@@ -266,6 +266,27 @@ TEST_F(DeviceTest, PasswordChangeSetsWords35And36ForTheNextDownload) {
   EXPECT_EQ(block[8 + 12] * 256 + block[9 + 12], p % 100);
 }
 
+TEST_F(DeviceTest, TheLogNeverShowsThePassword) {
+  std::vector<std::string> lines;
+  dev_.OnLog = [&lines](bool, const std::string& line) { lines.push_back(line); };
+  SayHello();
+  One(Request(CmdWrite, RegSystemCommand, 2, 27, {0x41, 0x2B, 0, 0x15}));
+  One(Request(CmdRead, RegBlockRead, 30, 8));  // words 35 and 36 are the 6th and 7th
+  std::size_t masked = 0;
+  for (const std::string& line : lines) {
+    if (line.find(" 00 37 00 02 ") != std::string::npos) {
+      EXPECT_NE(line.find("00 37 00 02 ** ** ** ** 00"), std::string::npos) << line;
+      ++masked;
+    }
+    if (line.find(" tx 05 4B 1A A0 00 39 00 1E ") != std::string::npos) {
+      EXPECT_NE(line.find(" ** ** ** ** "), std::string::npos) << line;
+      EXPECT_EQ(line.find("19 8F"), std::string::npos) << line;  // 6543 = 198Fh
+      ++masked;
+    }
+  }
+  EXPECT_EQ(masked, 2u);
+}
+
 TEST_F(DeviceTest, PasswordChangeMissingItsLastDigitsIsRefused) {
   SayHello();
   const Image before = dev_.image();

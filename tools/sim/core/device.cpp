@@ -46,9 +46,12 @@ std::pair<std::size_t, std::size_t> PasswordBytes(const Bytes& f, bool reply) {
   return {0, 0};
 }
 
+// The frame in hex; password bytes, and then the checksum that would betray their sum, as "**".
 std::string Dump(const Bytes& f, bool reply) {
   auto [from, to] = PasswordBytes(f, reply);
-  return HexDump(f, from, to);
+  std::string text = HexDump(f, from, to);
+  if (from < to) text.replace(text.size() - 2, 2, "**");
+  return text;
 }
 
 }  // namespace
