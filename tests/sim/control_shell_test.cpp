@@ -1,9 +1,10 @@
 // The control lines tests use to look into and steer the simulated processors.
+#include "sim/core/control_shell.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "sim/core/control_shell.h"
 #include "sim/frames.h"
 
 namespace qv::sim::test {
@@ -45,8 +46,9 @@ TEST_F(ControlShellTest, SetGetAndDumpAddressTheChosenProcessor) {
 }
 
 TEST_F(ControlShellTest, MalformedLinesAnswerAnError) {
-  for (const char* line : {"", "@2 dump", "@x dump", "@0", "dump 18", "get 0 113", "set 0 0 65536",
-                           "set 0 0", "push 20", "garbage -1", "inject 0x1G", "noise 5000", "fly"}) {
+  for (const char* line :
+       {"", "@2 dump", "@x dump", "@0", "dump 18", "get 0 113", "set 0 0 65536", "set 0 0",
+        "push 20", "garbage -1", "inject 0x1G", "noise 5000", "fly"}) {
     auto out = shell_.Execute(line);
     ASSERT_EQ(out.size(), 1u) << line;
     EXPECT_EQ(out[0].rfind("error: ", 0), 0u) << line;

@@ -1,9 +1,10 @@
 // The simulated processor's answers, frame by frame, as the program's reply parser reads them.
+#include "sim/core/device.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "sim/core/device.h"
 #include "sim/frames.h"
 
 namespace qv::sim::test {
@@ -159,11 +160,16 @@ TEST_F(DeviceTest, RefusedRequestsAnswerStatus6AndChangeNothing) {
     std::uint8_t cmd;
     int addr, value;
   } cases[] = {
-      {"identity word", CmdWrite, 0x0002, 7},      {"password word", CmdWrite, 0x0023, 1},
-      {"channel 18", CmdWrite, 18 * 256 + 1, 5},    {"index beyond the transfer", CmdWrite, 0x0355, 5},
-      {"save slot 10", CmdWrite, RegSave, 10},       {"load slot 10", CmdWrite, RegLoad, 10},
-      {"recovery value 16", CmdWrite, RegRecovery, 16}, {"link command 44h", CmdWrite, RegLinkCommand, 0x44},
-      {"system command 3", CmdWrite, RegSystemCommand, 3}, {"read of 0005h", CmdRead, 5, 0},
+      {"identity word", CmdWrite, 0x0002, 7},
+      {"password word", CmdWrite, 0x0023, 1},
+      {"channel 18", CmdWrite, 18 * 256 + 1, 5},
+      {"index beyond the transfer", CmdWrite, 0x0355, 5},
+      {"save slot 10", CmdWrite, RegSave, 10},
+      {"load slot 10", CmdWrite, RegLoad, 10},
+      {"recovery value 16", CmdWrite, RegRecovery, 16},
+      {"link command 44h", CmdWrite, RegLinkCommand, 0x44},
+      {"system command 3", CmdWrite, RegSystemCommand, 3},
+      {"read of 0005h", CmdRead, 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,7 +261,8 @@ TEST_F(DeviceTest, RecoveryRestoresTheFactoryAudioSettingsButKeepsThePassword) {
 TEST_F(DeviceTest, PasswordChangeSetsWords35And36ForTheNextDownload) {
   SayHello();
   const int p = 654321;
-  const Bytes payload{static_cast<std::uint8_t>(p / 10000), static_cast<std::uint8_t>(p % 10000 / 100), 0,
+  const Bytes payload{static_cast<std::uint8_t>(p / 10000),
+                      static_cast<std::uint8_t>(p % 10000 / 100), 0,
                       static_cast<std::uint8_t>(p % 100)};
   Bytes r = One(Request(CmdWrite, RegSystemCommand, 2, 27, payload));
   EXPECT_EQ(ReplyValue(r), StatusAck);

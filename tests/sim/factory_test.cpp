@@ -1,7 +1,7 @@
 // The factory data the simulated processor starts from.
-#include <gtest/gtest.h>
-
 #include "sim/core/factory.h"
+
+#include <gtest/gtest.h>
 
 namespace qv::sim {
 namespace {

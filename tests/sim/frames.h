@@ -14,14 +14,15 @@ namespace qv::sim::test {
 inline constexpr Key TestKey{0x3C, 0xA5, 0x0F, 0x96, 0x71, 0xE2};
 
 inline std::uint8_t Complement(const Bytes& b, std::size_t count) {
-  const unsigned sum = std::accumulate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(count), 0u);
+  const unsigned sum =
+      std::accumulate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(count), 0u);
   return static_cast<std::uint8_t>(-sum & 0xFF);
 }
 
 // A serial/TCP request of length byte n: tail bytes from `tail` (frame byte 8 onwards), checksum
 // over the plain bytes, then the key over bytes 4..9.
-inline Bytes Request(std::uint8_t cmd, int addr, int value, std::uint8_t n = 27, const Bytes& tail = {},
-                     const Key& key = TestKey) {
+inline Bytes Request(std::uint8_t cmd, int addr, int value, std::uint8_t n = 27,
+                     const Bytes& tail = {}, const Key& key = TestKey) {
   Bytes f(static_cast<std::size_t>(n) + 3, 0);
   f[0] = 0x01;
   f[1] = 0x4B;

@@ -1,7 +1,7 @@
 // The command line of quelvox-sim.
-#include <gtest/gtest.h>
-
 #include "sim/core/options.h"
+
+#include <gtest/gtest.h>
 
 namespace qv::sim {
 namespace {
@@ -45,10 +45,18 @@ TEST(OptionsTest, ValuesAreTaken) {
 
 TEST(OptionsTest, RefusedCommandLines) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--tcp", "0.0.0.0:5000"}, {"--tcp", "192.168.1.10:5000"}, {"--tcp", "localhost:5000"},
-      {"--tcp", "[::1]:5000"},   {"--tcp", "127.0.0.1"},         {"--tcp", "127.0.0.1:70000"},
-      {"--tcp", "127.0.0.1:x"},  {"--tcp"},                      {"--model", "-1"},
-      {"--password", "12345"},   {"--password", "12345a"},       {"--busy-ms", "1e3"},
+      {"--tcp", "0.0.0.0:5000"},
+      {"--tcp", "192.168.1.10:5000"},
+      {"--tcp", "localhost:5000"},
+      {"--tcp", "[::1]:5000"},
+      {"--tcp", "127.0.0.1"},
+      {"--tcp", "127.0.0.1:70000"},
+      {"--tcp", "127.0.0.1:x"},
+      {"--tcp"},
+      {"--model", "-1"},
+      {"--password", "12345"},
+      {"--password", "12345a"},
+      {"--busy-ms", "1e3"},
       {"--frobnicate"},
   };
   for (const auto& args : cases) {

@@ -1,9 +1,8 @@
 // quelvox-sim as a process: it prints where it listens, answers a hello over a real loopback
 // socket and over its pseudo-terminal, answers control lines, and ends cleanly on SIGTERM.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto Patience = std::chrono::seconds(10);
 
 int MsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 

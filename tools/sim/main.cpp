@@ -1,7 +1,9 @@
 // quelvox-sim: simulated processors for the control program, on 127.0.0.1 and pseudo-terminals.
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/signalfd.h>
-#include <unistd.h>
 #include <vector>
 
 #include "processor_host.h"

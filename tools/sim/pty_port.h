@@ -3,7 +3,6 @@
 // program opens the slave path like any serial port. The simulator keeps a slave descriptor open
 // itself so that the master never sees a hang-up between the program's opens.
 #include <QSocketNotifier>
-
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -57,8 +57,9 @@ std::vector<std::string> ControlShell::Execute(const std::string& line) {
     if (!Number(words[1], 0, MaxChannel, a) || !Number(words[2], 0, ImageWidth - 1, b)) {
       return error("bad channel or index");
     }
-    out.push_back(words[1] + " " + words[2] + " " +
-                  std::to_string(dev.image()[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]));
+    out.push_back(
+        words[1] + " " + words[2] + " " +
+        std::to_string(dev.image()[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]));
   } else if (cmd == "set" && argc == 3) {
     if (!Number(words[1], 0, MaxChannel, a) || !Number(words[2], 0, ImageWidth - 1, b) ||
         !Number(words[3], 0, 65535, c)) {
@@ -74,7 +75,8 @@ std::vector<std::string> ControlShell::Execute(const std::string& line) {
                   " skipped " + std::to_string(dev.SkippedBytes()) + " links " +
                   std::to_string(dev.LinkCount()) + " busy " + (dev.Busy() ? "1" : "0"));
   } else if (cmd == "push" && argc == 1) {
-    if (!Number(words[1], 21, 23, a) || !dev.Push(static_cast<int>(a))) return error("push wants 21..23");
+    if (!Number(words[1], 21, 23, a) || !dev.Push(static_cast<int>(a)))
+      return error("push wants 21..23");
   } else if (cmd == "garbage" && argc == 1) {
     if (!Number(words[1], 0, 65536, a)) return error("bad count");
     Bytes junk;

@@ -56,7 +56,8 @@ std::string Dump(const Bytes& f, bool reply) {
 
 }  // namespace
 
-Device::Device(const DeviceConfig& config) : config_(config), image_(FactoryImage(config.identity)) {
+Device::Device(const DeviceConfig& config)
+    : config_(config), image_(FactoryImage(config.identity)) {
   for (int s = 0; s < SlotCount; ++s) {
     slots_[s].name = FactorySlotName(s);
     slots_[s].image = image_;
@@ -114,7 +115,7 @@ void Device::Receive(int link, const Bytes& data, std::int64_t nowMs) {
   if (l.deframer.Pending() + data.size() > MaxBufferedBytes) {
     ++counters_.bad;
     Warn("L" + std::to_string(link) + " dropped " + std::to_string(data.size()) +
-        " bytes: input buffer full");
+         " bytes: input buffer full");
     return;
   }
   l.deframer.Feed(data.data(), data.size());
@@ -238,8 +239,8 @@ void Device::Hello(int link, Link& l, const Bytes& f) {
   for (std::size_t i = 0; i < l.key.size(); ++i) l.key[i] = f[9 + i];
   l.hello = true;
   if (f[8] != config_.model) {
-    Warn("L" + std::to_string(link) + " hello of model " + std::to_string(f[8]) + ", this is model " +
-        std::to_string(config_.model));
+    Warn("L" + std::to_string(link) + " hello of model " + std::to_string(f[8]) +
+         ", this is model " + std::to_string(config_.model));
     Ack(link, CmdWrite, StatusOtherModel);
     return;
   }
@@ -382,7 +383,8 @@ void Device::BlockWrite(int link, const Bytes& f) {
     return;
   }
   for (int i = 0; i < BlockWords; ++i) {
-    if (Writable(ch, start + i)) image_[ch][start + i] = static_cast<std::uint16_t>(Word(f, 8 + 2 * i));
+    if (Writable(ch, start + i))
+      image_[ch][start + i] = static_cast<std::uint16_t>(Word(f, 8 + 2 * i));
   }
   Ack(link, CmdWrite, StatusAck);
 }
@@ -404,8 +406,8 @@ void Device::HandleUsb(int link, const Bytes& report, std::int64_t nowMs) {
   }
   Bytes f(report.begin(), report.begin() + UsbFrameBytes);
   DescrambleUsb(f, l.key);
-  if (f[1] != TagByte || f[2] != UsbLengthByte || Checksum(f.data(), UsbFrameBytes - 1) != f.back() ||
-      (f[3] != CmdWrite && f[3] != CmdRead)) {
+  if (f[1] != TagByte || f[2] != UsbLengthByte ||
+      Checksum(f.data(), UsbFrameBytes - 1) != f.back() || (f[3] != CmdWrite && f[3] != CmdRead)) {
     ++counters_.bad;
     Warn("L" + std::to_string(link) + " bad report: " + HexDump(report));
     return;

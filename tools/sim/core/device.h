@@ -23,9 +23,9 @@ enum class LinkKind { Tcp, Serial, Usb };
 
 struct DeviceConfig {
   Identity identity;
-  int model = 1;                  // the model the hello must name; others get status 15
-  int busyMs = 1500;              // time a save, load or factory restore takes
-  std::uint8_t usbKeyMask = 0x5A; // mask of the USB key report's check copy
+  int model = 1;                   // the model the hello must name; others get status 15
+  int busyMs = 1500;               // time a save, load or factory restore takes
+  std::uint8_t usbKeyMask = 0x5A;  // mask of the USB key report's check copy
 };
 
 struct Counters {

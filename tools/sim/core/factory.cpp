@@ -32,11 +32,11 @@ void ResetHeader(Row& row, int eqStart) {
 }
 
 void Compressor(Row& row, int first) {
-  row[first] = 0;        // switch off
-  row[first + 1] = 20;   // level
-  row[first + 2] = 10;   // attack
-  row[first + 3] = 3;    // release
-  row[first + 4] = 10;   // ratio
+  row[first] = 0;       // switch off
+  row[first + 1] = 20;  // level
+  row[first + 2] = 10;  // attack
+  row[first + 3] = 3;   // release
+  row[first + 4] = 10;  // ratio
 }
 
 std::uint16_t BothScenes(int level) { return static_cast<std::uint16_t>(level * 256 + level); }
@@ -99,6 +99,7 @@ Image FactoryImage(const Identity& id) {
   img[ChMusic][4] = 0;  // Sing
 
   for (int ch : {ChMic1, ChMic2, ChMic3, ChMic4}) img[ch][6] = 180;  // input gain
+
   img[ChMic1][2] = 3;  // feedback eliminator "OFF"
   Compressor(img[ChMic1], 7);
   img[ChMic2][1] = 0;
@@ -125,10 +126,10 @@ Image FactoryImage(const Identity& id) {
 
   for (int ch = ChOut1; ch <= ChOut8; ++ch) {
     Row& o = img[ch];
-    for (int i = 1; i <= 5; ++i) o[i] = BothScenes(200);  // mixer levels, Sing and Disco
+    for (int i = 1; i <= 5; ++i) o[i] = BothScenes(200);   // mixer levels, Sing and Disco
     o[6] = static_cast<std::uint16_t>((ch - ChOut1) % 2);  // Effect L/R
     o[9] = static_cast<std::uint16_t>(ch - ChOut1);        // own group
-    o[11] = 200;  // output gain
+    o[11] = 200;                                           // output gain
     o[12] = 50;
     o[13] = 3;
     o[14] = 40;  // limiter

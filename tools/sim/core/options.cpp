@@ -36,14 +36,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       } else {
         o.processors.push_back({std::nullopt, true});
       }
-    } else if (a == "--tcp" || a == "--model" || a == "--busy-ms" || a == "--password" || a == "--log") {
+    } else if (a == "--tcp" || a == "--model" || a == "--busy-ms" || a == "--password" ||
+               a == "--log") {
       if (!hasValue) return fail(a + " needs a value");
       const std::string& v = args[++i];
       if (a == "--tcp") {
         const auto colon = v.rfind(':');
         if (colon == std::string::npos) return fail("--tcp wants 127.0.0.1:PORT, not " + v);
         const std::string host = v.substr(0, colon);
-        if (host != "127.0.0.1") return fail("refusing to listen on " + host + ": only 127.0.0.1 is allowed");
+        if (host != "127.0.0.1")
+          return fail("refusing to listen on " + host + ": only 127.0.0.1 is allowed");
         int port = 0;
         if (!ParseInt(v.substr(colon + 1), 0, 65535, port)) return fail("bad port in " + v);
         o.processors.push_back({port, false});
@@ -53,7 +55,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       } else if (a == "--busy-ms") {
         if (!ParseInt(v, 0, 600000, o.busyMs)) return fail("bad delay " + v);
       } else if (a == "--password") {
-        if (v.size() != 6 || !ParseInt(v, 0, 999999, o.password)) return fail("the password is six digits");
+        if (v.size() != 6 || !ParseInt(v, 0, 999999, o.password))
+          return fail("the password is six digits");
       } else {
         o.logPath = v;
       }

@@ -31,7 +31,8 @@ DeframeResult RequestDeframer::Next(const Key& key) {
     const std::size_t have = buf_.size() - pos_;
     if (have < 2) return {};
     const std::uint8_t* p = buf_.data() + pos_;
-    if (p[1] != TagByte || (have >= 3 && !ValidLength(p[2])) || (have >= 4 && !ValidCommand(p[3]))) {
+    if (p[1] != TagByte || (have >= 3 && !ValidLength(p[2])) ||
+        (have >= 4 && !ValidCommand(p[3]))) {
       Skip(1);
       continue;
     }

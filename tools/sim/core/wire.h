@@ -20,8 +20,8 @@ constexpr std::uint8_t CmdKey = 0xA9;
 constexpr std::uint8_t UsbFrameReportId = 0x01;
 constexpr std::uint8_t UsbKeyReportId = 0x02;
 constexpr std::uint8_t UsbLengthByte = 27;
-constexpr int UsbFrameBytes = 30;        // frame bytes of an output report, checksum at byte 29
-constexpr int UsbKeyReportBytes = 16;    // report ID, 01h, 4Bh, model, key, check copy
+constexpr int UsbFrameBytes = 30;      // frame bytes of an output report, checksum at byte 29
+constexpr int UsbKeyReportBytes = 16;  // report ID, 01h, 4Bh, model, key, check copy
 
 // Request lengths (the length byte N) the program uses over the serial line and TCP.
 constexpr std::uint8_t ShortLength = 8;
@@ -61,7 +61,8 @@ constexpr std::uint8_t HealthyStatus = 0x55;
 constexpr int BlockWords = 10;
 constexpr int NameBytes = 16;
 
-// Two's complement of the byte sum: the byte that makes the covered bytes plus it a multiple of 256.
+// Two's complement of the byte sum: the byte that makes the covered bytes plus it a multiple of
+// 256.
 std::uint8_t Checksum(const std::uint8_t* data, std::size_t count);
 
 // Undoes the key over a serial/TCP request (bytes 4..9) or an output report (bytes 2..7).
