@@ -190,6 +190,26 @@ TEST(ProcessSmokeTest, HelloOverLoopbackAndPtyThenCleanExit) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+class StopSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignalTest, EndsCleanlyWithAClientConnected) {
+  SimProcess sim({"--tcp", "127.0.0.1:0", "--pty"});
+  ASSERT_TRUE(sim.Started());
+  const std::string line = sim.Line();
+  ASSERT_EQ(line.rfind("tcp: 127.0.0.1:", 0), 0u) << line;
+  ASSERT_EQ(sim.Line().rfind("serial: ", 0), 0u);
+  const int tcp = ConnectLoopback(std::stoi(line.substr(15)));
+  ASSERT_GE(tcp, 0);
+  ExpectHelloAnswered(tcp);
+  const int status = sim.Stop(GetParam());
+  ::close(tcp);
+  ASSERT_NE(status, -1) << "no exit after the signal";
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGINT, SIGTERM));
+
 TEST(ProcessSmokeTest, RefusesAnAddressOtherThanLoopback) {
   SimProcess sim({"--tcp", "0.0.0.0:0"});
   ASSERT_TRUE(sim.Started());
