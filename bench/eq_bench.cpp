@@ -58,7 +58,7 @@ public:
 };
 class Metrics : public LabelMetrics {
 public:
-  TextSize InfoLabelSize(const std::string& text) const override {
+  LabelSize InfoLabelSize(const std::string& text) const override {
     return {static_cast<int>(text.size()) * 6, 39};
   }
 };

@@ -8,14 +8,14 @@
 
 namespace qv {
 
-struct PointF {
+struct ScenePointF {
   double x = 0, y = 0;
 };
 
 struct BezierSegment {
-  PointF from, control1, control2, to;
+  ScenePointF from, control1, control2, to;
 };
 
-std::vector<BezierSegment> CardinalSegments(const std::vector<Point>& points, double tension);
+std::vector<BezierSegment> CardinalSegments(const std::vector<ScenePoint>& points, double tension);
 
 }  // namespace qv

@@ -22,7 +22,7 @@ constexpr int DbLabelCount = 11;  // EQLabelY0..EQLabelY10: -30dB .. 30dB in ste
 constexpr int DbLabelWidth = 32;
 constexpr int FreqLabelWidth = 36;
 constexpr int AxisLabelHeight = 13;
-constexpr int AxisLabelPixels = 11;
+constexpr int AxisLabelPixels = 10;
 
 struct FreqLabel {
   const char* text;
@@ -61,7 +61,7 @@ int HeaderBase(int channel) {
   return EqStart[static_cast<std::size_t>(c)] - EqHeaderSize;
 }
 
-Rgba DbLineColour(int v) {
+SceneColour DbLineColour(int v) {
   if (v % 3 != 0) return GridFaint;
   if (v == GraphDbMin || v == 0 || v == GraphDbMax) return GridMajor;
   return GridMinor;
@@ -82,9 +82,9 @@ EqGraph::EqGraph(const Model& model, const GraphControls& controls, Dialogs& dia
     m.visible = false;
   }
   scene_.info.name = "EQlabel";
-  scene_.info.font = {"MS Sans Serif", 11, true};
+  scene_.info.font = InfoLabelFont();
   scene_.info.colour = InfoLabelColour;
-  scene_.info.align = TextAlign::Centre;
+  scene_.info.align = LabelAlign::Centre;
   scene_.passLabel.name = "EQPassLabel";
   scene_.passLabel.text = "EQ PASS";
   scene_.passLabel.font = {"微软雅黑", 35, true};
@@ -125,11 +125,11 @@ void EqGraph::DrawGrid(bool labelsExist) {
   scene_.lines.clear();
   scene_.curve.clear();  // the image is cleared; DrawEq draws the curve again
 
-  auto horizontal = [&](double y, Rgba colour) {
+  auto horizontal = [&](double y, SceneColour colour) {
     const int yi = RoundToInt(y);
     scene_.lines.push_back({{0, yi}, {width, yi}, colour});
   };
-  auto vertical = [&](double x, Rgba colour) {
+  auto vertical = [&](double x, SceneColour colour) {
     const int xi = RoundToInt(x);
     scene_.lines.push_back({{xi, 0}, {xi, height}, colour});
   };
@@ -153,14 +153,14 @@ void EqGraph::PlaceAxisLabels(bool labelsExist) {
         TextLabel l;
         l.name = "EQLabelY" + std::to_string(i);
         l.rect = {0, 0, DbLabelWidth, AxisLabelHeight};
-        l.align = TextAlign::Right;
+        l.align = LabelAlign::Right;
         labels.push_back(l);
       }
       for (std::size_t j = 0; j < FreqLabels.size(); ++j) {
         TextLabel l;
         l.name = "EQLabelX" + std::to_string(DbLabelCount + static_cast<int>(j));
         l.rect = {0, 0, FreqLabelWidth, AxisLabelHeight};
-        l.align = TextAlign::Centre;
+        l.align = LabelAlign::Centre;
         labels.push_back(l);
       }
       for (TextLabel& l : labels) {
@@ -196,7 +196,7 @@ std::optional<float> FilterQ(const Model& model, const GraphControls& controls, 
                              ParamCode code) {
   const std::optional<std::string> text = controls.EditText(code);
   if (!text) return static_cast<float>(QValue(model.Value(code)));
-  const std::optional<double> q = ParseDecimal(*text);
+  const std::optional<double> q = ParseFloatText(*text);
   if (!q) {
     dialogs.ShowMessage("'" + *text + "' is not a valid floating point value");
     return std::nullopt;
@@ -258,7 +258,7 @@ int EqGraph::GatherCurveSet(int channel) {
 }
 
 void EqGraph::PlaceMarker(int marker, double frequency, double gain) {
-  Rect& r = scene_.markers[static_cast<std::size_t>(marker)].rect;
+  SceneRect& r = scene_.markers[static_cast<std::size_t>(marker)].rect;
   const double m = r.height / 2;
   r.left = RoundToInt(FreqToX(frequency) - m);
   r.top = RoundToInt(DbToY(gain) - m);
@@ -277,10 +277,10 @@ void EqGraph::PlaceInfoLabel(int band) {
   } else {
     label.text = FormatFixed(e.frequency, 2) + "Hz";
   }
-  const TextSize size = metrics_.InfoLabelSize(label.text);
+  const LabelSize size = metrics_.InfoLabelSize(label.text);
   label.rect.width = size.width;
   label.rect.height = size.height;
-  const Rect& target = scene_.markers[static_cast<std::size_t>(infoTarget_)].rect;
+  const SceneRect& target = scene_.markers[static_cast<std::size_t>(infoTarget_)].rect;
   label.rect.left = target.left + target.width / 2 - label.rect.width / 2;
   if (!isBand) {
     label.rect.top = target.top + target.height - 5;

@@ -17,7 +17,7 @@ public:
   virtual std::optional<std::string> EditText(ParamCode code) const = 0;
 };
 
-struct TextSize {
+struct LabelSize {
   int width = 0;
   int height = 0;
 };
@@ -26,7 +26,7 @@ class LabelMetrics {
 public:
   virtual ~LabelMetrics() = default;
   // Size of the auto-sized info label showing text (lines separated by CR).
-  virtual TextSize InfoLabelSize(const std::string& text) const = 0;
+  virtual LabelSize InfoLabelSize(const std::string& text) const = 0;
 };
 
 }  // namespace qv

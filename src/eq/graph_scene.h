@@ -11,56 +11,59 @@
 
 namespace qv {
 
-struct Rgba {
+struct SceneColour {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
+  friend bool operator==(const SceneColour&, const SceneColour&) = default;
 };
 
-constexpr Rgba GraphBackground{21, 21, 21};
-constexpr Rgba GridFaint{23, 23, 23};   // whole dB values that are not multiples of 3
-constexpr Rgba GridMinor{64, 64, 64};   // multiples of 3 dB, the 2..9 frequencies of a decade
-constexpr Rgba GridMajor{80, 80, 80};   // -30, 0, +12 dB, the left edge, 100 Hz, 1 kHz, 10 kHz
-constexpr Rgba AxisLabelColour{255, 255, 255};
-constexpr Rgba InfoLabelColour{199, 255, 255};
-constexpr Rgba CurveColour{255, 102, 0, 255};
+constexpr SceneColour GraphBackground{21, 21, 21};
+constexpr SceneColour GridFaint{23, 23, 23};   // whole dB values that are not multiples of 3
+constexpr SceneColour GridMinor{64, 64, 64};   // multiples of 3 dB, the 2..9 frequencies of a decade
+constexpr SceneColour GridMajor{80, 80, 80};   // -30, 0, +12 dB, the left edge, 100 Hz, 1 kHz, 10 kHz
+constexpr SceneColour AxisLabelColour{255, 255, 255};
+constexpr SceneColour InfoLabelColour{199, 255, 255};
+constexpr SceneColour CurveColour{255, 102, 0, 255};
 constexpr double CurvePenWidth = 1.8;
 
-struct Rect {
+struct SceneRect {
   int left = 0, top = 0, width = 0, height = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
+  friend bool operator==(const SceneRect&, const SceneRect&) = default;
 };
 
-struct Point {
+struct ScenePoint {
   int x = 0, y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
+  friend bool operator==(const ScenePoint&, const ScenePoint&) = default;
 };
 
 // One pixel wide, integer end points, in Image1 coordinates.
 struct GridLine {
-  Point from, to;
-  Rgba colour;
+  ScenePoint from, to;
+  SceneColour colour;
 };
 
-enum class TextAlign { Left, Centre, Right };
+enum class LabelAlign { Left, Centre, Right };
 
-struct FontSpec {
+struct LabelFont {
   std::string family;  // empty: the window's default face
   int pixelHeight = 11;
   bool bold = true;
 };
 
+// The info label's font: bold "MS Sans Serif" of height 11.
+inline LabelFont InfoLabelFont() { return {"MS Sans Serif", 11, true}; }
+
 struct TextLabel {
   std::string name;
   std::string text;  // lines separated by CR (character 13)
-  Rect rect;
-  TextAlign align = TextAlign::Centre;
-  FontSpec font;
-  Rgba colour = AxisLabelColour;
+  SceneRect rect;
+  LabelAlign align = LabelAlign::Centre;
+  LabelFont font;
+  SceneColour colour = AxisLabelColour;
   bool visible = true;
 };
 
 struct MarkerView {
-  Rect rect;  // in DisEQPanel coordinates
+  SceneRect rect;  // in DisEQPanel coordinates
   bool visible = false;
   bool filter = false;  // HPF / LPF glyph instead of a band glyph
 };
@@ -73,17 +76,17 @@ constexpr int FilterMarkerSize = 24;
 
 struct GraphScene {
   // EQAdvPanel, and DisEQPanel inside it; Image1 fills DisEQPanel.
-  Rect advPanel{1, 33, 1137, 280};
-  Rect disPanel{40, 22, 1078, 240};
-  Rgba panelColour = GraphBackground;
-  Rgba background = GraphBackground;  // fill of Image1
+  SceneRect advPanel{1, 33, 1137, 280};
+  SceneRect disPanel{40, 22, 1078, 240};
+  SceneColour panelColour = GraphBackground;
+  SceneColour background = GraphBackground;  // fill of Image1
 
   std::vector<GridLine> lines;        // in drawing order
   std::vector<TextLabel> axisLabels;  // EQAdvPanel coordinates
   std::array<MarkerView, MarkerCount> markers{};
   TextLabel info;                     // EQlabel, DisEQPanel coordinates
   TextLabel passLabel;                // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
-  std::vector<Point> curve;           // the summed curve, 513 points once drawn; Image1 coordinates
+  std::vector<ScenePoint> curve;           // the summed curve, 513 points once drawn; Image1 coordinates
 
   int ImageWidth() const { return disPanel.width; }
   int ImageHeight() const { return disPanel.height; }

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-std::optional<double> ParseDecimal(std::string_view text) {
+std::optional<double> ParseFloatText(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

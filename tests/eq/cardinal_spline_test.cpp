@@ -7,7 +7,7 @@ namespace qv {
 namespace {
 
 TEST(CardinalSegments, RunThroughEveryPointWithSharedTangents) {
-  const std::vector<Point> pts{{0, 0}, {2, 6}, {4, 2}, {6, 2}, {8, 10}};
+  const std::vector<ScenePoint> pts{{0, 0}, {2, 6}, {4, 2}, {6, 2}, {8, 10}};
   const auto segs = CardinalSegments(pts, 0.5);
   ASSERT_EQ(segs.size(), 4u);
   for (std::size_t i = 0; i < segs.size(); ++i) {

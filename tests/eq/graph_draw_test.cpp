@@ -60,9 +60,9 @@ TEST_F(DrawEqTest, FlatChannelDrawsAStraightLineAtZeroDb) {
   graph.DrawEq(DrawAllCurves, ChMusic);
   const auto& curve = graph.Scene().curve;
   ASSERT_EQ(curve.size(), 513u);
-  EXPECT_EQ(curve.front(), (Point{0, 68}));
-  EXPECT_EQ(curve.back(), (Point{1078, 68}));
-  for (const Point& p : curve) ASSERT_EQ(p.y, 68);
+  EXPECT_EQ(curve.front(), (ScenePoint{0, 68}));
+  EXPECT_EQ(curve.back(), (ScenePoint{1078, 68}));
+  for (const ScenePoint& p : curve) ASSERT_EQ(p.y, 68);
 }
 
 TEST_F(DrawEqTest, ShowsTheMarkersOfTheChannelsBands) {
@@ -86,9 +86,9 @@ TEST_F(DrawEqTest, PlacesMarkersOnTheirFrequencyAndGain) {
   SetBand(ChMusic, 5, {0, 1000, 120, 49, 25});  // -6 dB
   SetFilters(ChMusic, 2, 80, 0, 20000);
   graph.DrawEq(DrawAllCurves, ChMusic);
-  EXPECT_EQ(Marker(4).rect, (Rect{629, 42, 18, 18}));
-  EXPECT_EQ(Marker(5).rect, (Rect{629, 93, 18, 18}));
-  EXPECT_EQ(Marker(MarkerHpf).rect, (Rect{276, 56, 24, 24}));
+  EXPECT_EQ(Marker(4).rect, (SceneRect{629, 42, 18, 18}));
+  EXPECT_EQ(Marker(5).rect, (SceneRect{629, 93, 18, 18}));
+  EXPECT_EQ(Marker(MarkerHpf).rect, (SceneRect{276, 56, 24, 24}));
   EXPECT_EQ(Marker(MarkerLpf).rect.top, 56);  // filters sit on the 0 dB row
 }
 
@@ -106,7 +106,7 @@ TEST_F(DrawEqTest, InfoLabelSitsBelowRaisedAndAboveCutBands) {
     SetBand(ChMusic, 3, {0, 1000, c.gainPos, 49, 25});
     graph.DrawEq(3, ChMusic);
     const TextLabel& info = graph.Scene().info;
-    const Rect& m = Marker(3).rect;
+    const SceneRect& m = Marker(3).rect;
     EXPECT_EQ(info.text, c.text);
     EXPECT_EQ(graph.InfoTarget(), 3);
     EXPECT_EQ(info.rect.width, 6 * 9);
@@ -123,7 +123,7 @@ TEST_F(DrawEqTest, InfoLabelOfAFilterShowsItsFrequencyOrOff) {
   graph.DrawEq(9, ChOut2);  // the high-pass pseudo-band of an output
   EXPECT_EQ(graph.Scene().info.text, "80.00Hz");
   EXPECT_EQ(graph.InfoTarget(), MarkerHpf);
-  const Rect& hpf = Marker(MarkerHpf).rect;
+  const SceneRect& hpf = Marker(MarkerHpf).rect;
   EXPECT_EQ(graph.Scene().info.rect.top, hpf.top + 24 - 5);
   EXPECT_EQ(graph.Scene().info.rect.left, hpf.left + 12 - 21);
   graph.DrawEq(10, ChOut2);
@@ -141,7 +141,7 @@ TEST_F(DrawEqTest, SumsTheCurvesOfEveryBand) {
   FlatChannel(ChMusic);
   SetBand(ChMusic, 0, {0, 1000, 210, 49, 25});  // +12 dB, Q 4, at grid index 303
   graph.DrawEq(DrawAllCurves, ChMusic);
-  EXPECT_EQ(graph.Scene().curve[303], (Point{638, 0}));
+  EXPECT_EQ(graph.Scene().curve[303], (ScenePoint{638, 0}));
   SetBand(ChMusic, 1, {0, 1000, 120, 49, 25});  // -6 dB on top of it
   graph.DrawEq(1, ChMusic);
   EXPECT_EQ(graph.Scene().curve[303].y, 34);  // (12 - 6) / 42 * 239

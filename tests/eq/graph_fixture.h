@@ -26,7 +26,7 @@ public:
 
 class FakeMetrics : public LabelMetrics {
 public:
-  TextSize InfoLabelSize(const std::string& text) const override {
+  LabelSize InfoLabelSize(const std::string& text) const override {
     int lines = 1, longest = 0, current = 0;
     for (char c : text) {
       if (c == '\r') {

@@ -33,11 +33,11 @@ TEST_F(GraphGridTest, DrawsEveryLineInOrderWithItsColour) {
   const auto& lines = graph.Scene().lines;
   ASSERT_EQ(lines.size(), 43u + 1 + 3 + 25 + 2);
   // The 43 whole-dB rows come first, from -30 dB (bottom) up.
-  EXPECT_EQ(lines[0].from, (Point{0, 239}));
-  EXPECT_EQ(lines[0].to, (Point{1078, 239}));
+  EXPECT_EQ(lines[0].from, (ScenePoint{0, 239}));
+  EXPECT_EQ(lines[0].to, (ScenePoint{1078, 239}));
   struct Row {
     int db;
-    Rgba colour;
+    SceneColour colour;
   } rows[] = {{-30, GridMajor}, {-29, GridFaint}, {-27, GridMinor}, {-3, GridMinor},
               {-1, GridFaint},  {0, GridMajor},   {1, GridFaint},   {9, GridMinor},  {12, GridMajor}};
   for (const Row& r : rows) {
@@ -52,12 +52,12 @@ TEST_F(GraphGridTest, DrawsEveryLineInOrderWithItsColour) {
   struct Column {
     std::size_t line;
     int x;
-    Rgba colour;
+    SceneColour colour;
   } columns[] = {{43, 0, GridMajor},   {44, 319, GridMajor},  {45, 638, GridMajor},
                  {46, 957, GridMajor}, {47, 96, GridMinor},   {71, 1053, GridMinor}};
   for (const Column& c : columns) {
-    EXPECT_EQ(lines[c.line].from, (Point{c.x, 0})) << c.line;
-    EXPECT_EQ(lines[c.line].to, (Point{c.x, 240})) << c.line;
+    EXPECT_EQ(lines[c.line].from, (ScenePoint{c.x, 0})) << c.line;
+    EXPECT_EQ(lines[c.line].to, (ScenePoint{c.x, 240})) << c.line;
     EXPECT_EQ(lines[c.line].colour, c.colour) << c.line;
   }
   // The top and bottom rows again, drawn last.
@@ -74,18 +74,18 @@ TEST_F(GraphGridTest, PlacesTheAxisLabelsBesideAndBelowThePanel) {
     std::size_t i;
     const char* name;
     const char* text;
-    Rect rect;
-    TextAlign align;
+    SceneRect rect;
+    LabelAlign align;
   } cases[] = {
-      {0, "EQLabelY0", "-30dB", {6, 255, 32, 13}, TextAlign::Right},
-      {5, "EQLabelY5", "0dB", {6, 84, 32, 13}, TextAlign::Right},
-      {7, "EQLabelY7", "12dB", {6, 16, 32, 13}, TextAlign::Right},
-      {8, "EQLabelY8", "18dB", {6, -18, 32, 13}, TextAlign::Right},  // above the panel
-      {10, "EQLabelY10", "30dB", {6, -86, 32, 13}, TextAlign::Right},
-      {11, "EQLabelX11", "20Hz", {118, 262, 36, 13}, TextAlign::Centre},
-      {12, "EQLabelX12", "50Hz", {245, 262, 36, 13}, TextAlign::Centre},
-      {16, "EQLabelX16", "1KHz", {660, 262, 36, 13}, TextAlign::Centre},
-      {20, "EQLabelX20", "20KHz", {1075, 262, 36, 13}, TextAlign::Centre},
+      {0, "EQLabelY0", "-30dB", {6, 255, 32, 13}, LabelAlign::Right},
+      {5, "EQLabelY5", "0dB", {6, 84, 32, 13}, LabelAlign::Right},
+      {7, "EQLabelY7", "12dB", {6, 16, 32, 13}, LabelAlign::Right},
+      {8, "EQLabelY8", "18dB", {6, -18, 32, 13}, LabelAlign::Right},  // above the panel
+      {10, "EQLabelY10", "30dB", {6, -86, 32, 13}, LabelAlign::Right},
+      {11, "EQLabelX11", "20Hz", {118, 262, 36, 13}, LabelAlign::Centre},
+      {12, "EQLabelX12", "50Hz", {245, 262, 36, 13}, LabelAlign::Centre},
+      {16, "EQLabelX16", "1KHz", {660, 262, 36, 13}, LabelAlign::Centre},
+      {20, "EQLabelX20", "20KHz", {1075, 262, 36, 13}, LabelAlign::Centre},
   };
   for (const Case& c : cases) {
     const TextLabel& l = labels[c.i];
@@ -107,7 +107,7 @@ TEST_F(GraphGridTest, ResizingReplacesLabelsWithoutMakingNewOnes) {
   ASSERT_EQ(labels.size(), 21u);
   EXPECT_EQ(labels[11].rect.top, 22 + 120);
   EXPECT_NEAR(graph.FreqToX(1000), 637.83 / 2, 0.01);
-  EXPECT_EQ(graph.Scene().lines[0].to, (Point{539, 119}));
+  EXPECT_EQ(graph.Scene().lines[0].to, (ScenePoint{539, 119}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace qv {
 namespace {
 
-TEST(ParseDecimal, AcceptsPlainDecimalNumbersOnly) {
+TEST(ParseFloatText, AcceptsPlainDecimalNumbersOnly) {
   struct Case {
     const char* text;
     bool ok;
@@ -16,7 +16,7 @@ TEST(ParseDecimal, AcceptsPlainDecimalNumbersOnly) {
                {"1,5", false, 0},    {"abc", false, 0},      {"1.5x", false, 0},  {"++1", false, 0},
                {"nan", false, 0},    {"inf", false, 0},      {"1e999", false, 0}, {"0x10", false, 0}};
   for (const Case& c : cases) {
-    const auto v = ParseDecimal(c.text);
+    const auto v = ParseFloatText(c.text);
     ASSERT_EQ(v.has_value(), c.ok) << '"' << c.text << '"';
     if (c.ok) EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
   }

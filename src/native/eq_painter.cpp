@@ -1,0 +1,140 @@
+#include "native/eq_painter.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+
+#include "eq/cardinal_spline.h"
+
+namespace qv {
+
+namespace {
+
+constexpr double SplineTension = 0.5;
+const QColor PanelBorder(128, 128, 128);
+const QColor BandMarkerFill(255, 255, 255, 40);
+const QColor BandMarkerRing(230, 230, 230);
+const QColor FilterMarkerRing(0, 200, 255);
+
+QColor ToQColor(const SceneColour& c) { return QColor(c.r, c.g, c.b, c.a); }
+QRect ToQRect(const SceneRect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+QStringList LinesOf(const std::string& text) {
+  return QString::fromStdString(text).split(QChar('\r'));
+}
+
+void PaintLabel(QPainter& p, const TextLabel& label) {
+  if (!label.visible || label.text.empty()) return;
+  p.setFont(FontFor(label.font));
+  p.setPen(ToQColor(label.colour));
+  int h = Qt::AlignHCenter;
+  if (label.align == LabelAlign::Left) h = Qt::AlignLeft;
+  if (label.align == LabelAlign::Right) h = Qt::AlignRight;
+  p.drawText(ToQRect(label.rect), h | Qt::AlignVCenter | Qt::TextDontClip,
+             LinesOf(label.text).join(QChar('\n')));
+}
+
+void PaintMarker(QPainter& p, const MarkerView& m, int index) {
+  if (!m.visible) return;
+  const QRectF r = QRectF(ToQRect(m.rect)).adjusted(1.5, 1.5, -1.5, -1.5);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setBrush(BandMarkerFill);
+  p.setPen(QPen(m.filter ? FilterMarkerRing : BandMarkerRing, 1.5));
+  p.drawEllipse(r);
+  QFont f = FontFor({"", m.filter ? 10 : 9, true});
+  p.setFont(f);
+  const QString text = index == MarkerHpf   ? QStringLiteral("H")
+                       : index == MarkerLpf ? QStringLiteral("L")
+                                            : QString::number(index + 1);
+  p.drawText(ToQRect(m.rect), Qt::AlignCenter, text);
+}
+
+}  // namespace
+
+QFont FontFor(const LabelFont& spec) {
+  QFont f;
+  if (!spec.family.empty()) f.setFamily(QString::fromStdString(spec.family));
+  f.setPixelSize(spec.pixelHeight > 0 ? spec.pixelHeight : 11);
+  f.setBold(spec.bold);
+  return f;
+}
+
+QPainterPath CurvePath(const GraphScene& scene) {
+  QPainterPath path;
+  const auto segments = CardinalSegments(scene.curve, SplineTension);
+  if (segments.empty()) return path;
+  constexpr double c = 0.5;  // a point names a pixel; draw through its centre
+  path.moveTo(segments.front().from.x + c, segments.front().from.y + c);
+  for (const BezierSegment& s : segments) {
+    path.cubicTo(s.control1.x + c, s.control1.y + c, s.control2.x + c, s.control2.y + c,
+                 s.to.x + c, s.to.y + c);
+  }
+  return path;
+}
+
+void PaintImage(QPainter& p, const GraphScene& scene) {
+  p.save();
+  const QRect image(0, 0, scene.ImageWidth(), scene.ImageHeight());
+  p.setClipRect(image);
+  p.fillRect(image, ToQColor(scene.background));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const GridLine& l : scene.lines) {
+    p.setPen(QPen(ToQColor(l.colour), 0));  // cosmetic, one pixel
+    p.drawLine(QPoint(l.from.x, l.from.y), QPoint(l.to.x, l.to.y));
+  }
+  if (!scene.curve.empty()) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(ToQColor(CurveColour), CurvePenWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(CurvePath(scene));
+  }
+  p.restore();
+}
+
+void PaintGraph(QPainter& p, const GraphScene& scene) {
+  p.save();
+  const QRect panel(0, 0, scene.advPanel.width, scene.advPanel.height);
+  p.setClipRect(panel);
+  p.fillRect(panel, ToQColor(scene.panelColour));
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  for (const TextLabel& l : scene.axisLabels) PaintLabel(p, l);
+
+  p.save();
+  p.translate(scene.disPanel.left, scene.disPanel.top);
+  p.setClipRect(QRect(0, 0, scene.disPanel.width, scene.disPanel.height), Qt::IntersectClip);
+  PaintImage(p, scene);
+  for (int i = 0; i < MarkerCount; ++i) PaintMarker(p, scene.markers[static_cast<std::size_t>(i)], i);
+  PaintLabel(p, scene.info);
+  PaintLabel(p, scene.passLabel);
+  p.restore();
+
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(PanelBorder, 0));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(panel.adjusted(0, 0, -1, -1));
+  p.restore();
+}
+
+QImage RenderGraph(const GraphScene& scene) {
+  QImage image(scene.advPanel.width, scene.advPanel.height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  PaintGraph(p, scene);
+  p.end();
+  return image;
+}
+
+LabelSize QtLabelMetrics::InfoLabelSize(const std::string& text) const {
+  const QFontMetrics fm(FontFor(InfoLabelFont()));
+  int width = 0;
+  const QStringList lines = LinesOf(text);
+  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+  return {width, fm.height() * static_cast<int>(lines.size())};
+}
+
+}  // namespace qv
