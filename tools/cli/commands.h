@@ -1,0 +1,24 @@
+#pragma once
+// The commands of quelvox-cli. Each command lives in its own file and is listed in main.cpp.
+// A command gets the arguments after its name and returns the exit status: 0 done, 1 failed,
+// 2 bad arguments (after printing its usage on err).
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace qv::cli {
+
+using Args = std::span<const std::string_view>;
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;  // the argument synopsis after the name
+  std::string_view summary;
+  int (*run)(Args args, std::ostream& out, std::ostream& err);
+};
+
+constexpr int ExitBadArguments = 2;
+
+int RunResponse(Args args, std::ostream& out, std::ostream& err);
+
+}  // namespace qv::cli

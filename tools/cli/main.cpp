@@ -1,0 +1,47 @@
+// quelvox-cli COMMAND [ARGS]: a small dispatcher over the commands listed below.
+#include <array>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "commands.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::array<Command, 1> Commands{{
+    {"response", "--type T --freq F --q Q --gain G",
+     "print the 513-point response curve of one EQ band or filter", RunResponse},
+}};
+
+void PrintUsage(std::ostream& os) {
+  os << "usage: quelvox-cli COMMAND [ARGS]\n\ncommands:\n";
+  for (const Command& c : Commands) {
+    os << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+  }
+}
+
+int Main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return ExitBadArguments;
+  }
+  const std::string_view name = argv[1];
+  if (name == "help" || name == "--help" || name == "-h") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  for (const Command& c : Commands) {
+    if (c.name != name) continue;
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    return c.run(args, std::cout, std::cerr);
+  }
+  std::cerr << "quelvox-cli: unknown command '" << name << "'\n";
+  PrintUsage(std::cerr);
+  return ExitBadArguments;
+}
+
+}  // namespace
+}  // namespace qv::cli
+
+int main(int argc, char** argv) { return qv::cli::Main(argc, argv); }
