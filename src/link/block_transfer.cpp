@@ -1,0 +1,102 @@
+#include "link/block_transfer.h"
+
+namespace qv {
+namespace {
+
+constexpr int LastWrittenIndex = 84;  // words above it go out as 0
+
+void SendBlockRequest(Link& link, int index) {
+  const int offset = link.BlockAddr % 256;
+  if (index == ChSystem && offset > ParamCount[ChSystem]) {
+    link.SendFrame(CmdRead, RegModeName, (offset - ParamCount[ChSystem]) / BlockWords);
+  } else {
+    link.SendFrame(CmdRead, RegBlockRead, link.BlockAddr);
+  }
+}
+
+void SendBlockWords(Link& link) {
+  const int channel = link.BlockAddr / 256;
+  const int offset = link.BlockAddr % 256;
+  if (!ValidChannel(channel)) return;
+  std::array<std::uint8_t, PayloadSize> payload{};
+  payload[0] = static_cast<std::uint8_t>(channel);
+  payload[1] = static_cast<std::uint8_t>(offset);
+  for (int i = 0; i < BlockWords; ++i) {
+    const int at = offset + i;
+    const int word = at > LastWrittenIndex ? 0 : link.model.DeviceImage[channel][at];
+    payload[2 + 2 * i] = static_cast<std::uint8_t>((word >> 8) & 0xFF);
+    payload[3 + 2 * i] = static_cast<std::uint8_t>(word & 0xFF);
+  }
+  link.SendPayloadFrame(CmdWrite, RegBlockWrite, LongPayload, payload);
+}
+
+}  // namespace
+
+std::array<int, ChannelCount> MakeBlockCounts() {
+  std::array<int, ChannelCount> counts{};
+  for (int c = 0; c < ChannelCount; ++c) counts[c] = ParamCount[c] / BlockWords;
+  counts[ChSystem] += 10;
+  return counts;
+}
+
+int TransferPercent(int index, int total) {
+  if (total <= 0) return 0;
+  const long long scaled = static_cast<long long>(index) * 100;
+  long long q = scaled / total;
+  long long r = scaled % total;
+  if (r < 0) {  // floor division for negative indexes
+    r += total;
+    --q;
+  }
+  if (2 * r > total || (2 * r == total && q % 2 != 0)) ++q;
+  return static_cast<int>(q);
+}
+
+void TransferStep(Link& link, int index, int direction) {
+  const bool write = direction == 1;
+  link.PayloadLength = write ? LongPayload : ShortPayload;
+  if (index <= MaxChannel) {
+    if (write)
+      SendBlockWords(link);
+    else
+      SendBlockRequest(link, index);
+  } else if (index == link.TransferTotal + 1) {
+    link.SendLinkCommand(write ? WriteDone : ReadDone);
+  }
+}
+
+void TransferTick(Link& link) {
+  if (link.TransferTicks < TransferMaxTicks) ++link.TransferTicks;
+  link.ShowLinkStatus(2, link.ui.LinkLabel().Caption(),
+                      TransferPercent(link.TransferIndex, link.TransferTotal));
+
+  if (link.ReplyState == 2) {
+    if (link.TransferIndex > link.TransferTotal) {
+      link.ReplyState = 0;
+      if (link.Timer2) link.Timer2->SetEnabled(false);
+      link.RaiseLinkEvent(1);
+    } else {
+      const int index = link.TransferIndex;
+      const int last = ValidChannel(index) ? link.BlockCounts[index] : 0;
+      if (link.BlockIndex == last) {
+        link.BlockIndex = 0;
+        ++link.TransferIndex;
+      } else {
+        ++link.BlockIndex;
+      }
+      link.BlockAddr = link.TransferIndex * 256 + link.BlockIndex * BlockWords;
+      TransferStep(link, link.TransferIndex, link.TransferDirection);
+    }
+    link.ReplyState = 3;
+    link.TransferTicks = 0;
+  } else if (link.ReplyState == 3 && link.TransferTicks > RepeatAfterTicks) {
+    if (link.TransferIndex == ChSystem) TransferStep(link, ChSystem, link.TransferDirection);
+    link.ReplyState = 4;
+    link.TransferTicks = 0;
+  } else if (link.ReplyState == 4 && link.TransferTicks >= TransferMaxTicks) {
+    link.ReplyState = 0;
+    link.RaiseLinkEvent(9);
+  }
+}
+
+}  // namespace qv

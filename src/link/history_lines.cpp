@@ -1,0 +1,62 @@
+#include "link/history_lines.h"
+
+#include <cstdio>
+
+#include "link/wire_protocol.h"
+
+namespace qv {
+namespace {
+
+constexpr int PasswordHigh = 35;  // System channel: first four digits
+constexpr int PasswordLow = 36;   // last two digits
+constexpr std::uint8_t PasswordChange = 2;  // system sub-command
+
+std::string Hex(unsigned v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2x", v);
+  return text;
+}
+
+bool IsPasswordWord(int index) { return index == PasswordHigh || index == PasswordLow; }
+
+}  // namespace
+
+bool IsPasswordByte(std::span<const std::uint8_t> f, std::size_t at, bool outgoing) {
+  if (f.size() < 8 || f[1] != TagByte || at >= f.size()) return false;
+  const int address = f[4] * 256 + f[5];
+  if (outgoing) {
+    if (f[3] != CmdWrite) return false;
+    if (address == RegSystemCommand && f[6] == 0 && f[7] == PasswordChange)
+      return at >= 8 && at <= 11;
+    return IsPasswordWord(address) && (at == 6 || at == 7);
+  }
+  // A block of System words: channel in byte 6, first index in byte 7, words from byte 8.
+  if (address != RegBlockRead || f[6] != 0 || at < 8) return false;
+  const int n = f[2];
+  const int count = n > 7 ? (n - 6) / 2 : 0;
+  const int word = static_cast<int>(at - 8) / 2;
+  return word < count && IsPasswordWord(f[7] + word);
+}
+
+std::string UsbWriteLine(std::uint8_t reportId, std::span<const std::uint8_t> frame) {
+  std::string line = "W " + Hex(reportId) + "  ";
+  for (std::size_t i = 0; i < frame.size(); ++i)
+    line += (IsPasswordByte(frame, i, true) ? std::string("**") : Hex(frame[i])) + " ";
+  return line;
+}
+
+std::string UsbReadLine(std::span<const std::uint8_t> report) {
+  if (report.empty()) return "R ";
+  std::string line = "R " + Hex(report[0]) + "  ";
+  for (std::size_t i = 1; i < report.size(); ++i)
+    line += (IsPasswordByte(report, i, false) ? std::string("**") : Hex(report[i])) + " ";
+  line += "L:" + Hex(static_cast<unsigned>(report.size() - 1)) + " ";
+  return line;
+}
+
+void HistoryList::Add(const std::string& line) {
+  lines_.push_back(line);
+  while (lines_.size() > Limit) lines_.pop_front();
+}
+
+}  // namespace qv

@@ -1,0 +1,182 @@
+// The numbered link events.
+#include "link/link_controller.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* ChineseCaption = "提示";
+constexpr int SlotCount = 10;
+constexpr int StartModeWord = 12;  // System: the slot recalled at power-up
+constexpr int SceneWord = 4;       // Music: 0 Sing, 1 Disco
+
+}  // namespace
+
+void LinkController::Label(const std::string& english, const std::string& chinese) {
+  SetBilingualText(link_.ui.LinkLabel(), link_.UiLanguage(), english, chinese);
+}
+
+void LinkController::Status(int kind, int percent) {
+  link_.ShowLinkStatus(kind, link_.ui.LinkLabel().Caption(), percent);
+}
+
+void LinkController::StopTimers() {
+  window_.Timer2->SetEnabled(false);
+  window_.Timer1->SetEnabled(false);
+  window_.HoldTimer->SetEnabled(false);
+}
+
+void LinkController::Box(const std::string& text, const std::string& caption) {
+  if (link_.dialogs) link_.dialogs->MessageBox(text, caption, BoxButtons::Ok);
+}
+
+void LinkController::SaveDone() {
+  Link& k = link_;
+  k.LinkState = LinkOnline;
+  k.WaitPeriods = 0;
+  Label("The device is connected", "设备已连接");
+  Status(3, 0);
+
+  const int remembered = k.ui.SysModeIndex();
+  std::vector<std::string> items;
+  for (int n = 1; n <= SlotCount; ++n) items.push_back(std::to_string(n) + "-" + k.ModeNames[n - 1]);
+  k.ui.SetSysModeItems(items);
+  k.ui.SetSysStartModeItems(items);
+  k.ui.SelectSysMode(remembered);
+  k.ui.SelectSysStartMode(k.model.DeviceImage[ChSystem][StartModeWord]);
+  // No slot selected: no name to show.
+  const bool slot = remembered >= 0 && remembered < static_cast<int>(ModeNameCount);
+  k.ui.SetPresetModeName(slot ? k.ModeNames[remembered] : std::string());
+
+  if (k.UiLanguage() == 1)
+    Box("保存成功!", ChineseCaption);
+  else if (k.NonChineseLocale() == 1)
+    Box("Save Successfully!", "Confirm");
+  else
+    k.ShowBilingualMessage("保存成功!", "Save Successfully!");
+}
+
+void LinkController::HandleLinkEvent(int event) {
+  Link& k = link_;
+  switch (event) {
+    case EventOnline:
+      k.model.Scene = static_cast<std::uint8_t>(k.model.DeviceImage[ChMusic][SceneWord]);
+      k.RefreshChannel(AllChannels);
+      k.RefreshChannel(k.model.CurrentEqChannel);
+      k.LinkState = LinkOnline;
+      k.PayloadLength = LongPayload;
+      k.WaitPeriods = 0;
+      k.QueueCount = 0;
+      k.StatusSeen = false;
+      Label("The device is connected", "设备已连接");
+      Status(3, TransferPercent(k.TransferIndex, k.TransferTotal));
+      window_.HoldTimer->SetEnabled(true);
+      break;
+
+    case EventReadAgain:
+      window_.Timer1->SetEnabled(false);
+      k.QueueCount = 0;
+      window_.HoldTimer->SetEnabled(false);
+      k.TransferIndex = 0;
+      k.TransferTotal = MaxChannel;
+      k.TransferDirection = 0;
+      k.BlockAddr = MakeCode(ChFactory, 0);
+      Label("Downloading...", "加载中...");
+      Status(2, 0);
+      TransferStep(k, 0, 0);
+      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      window_.Timer2->SetEnabled(true);
+      break;
+
+    case EventSaveDone:
+      SaveDone();
+      break;
+
+    case EventDownload:
+      window_.Timer1->SetEnabled(false);
+      k.QueueCount = 0;
+      window_.HoldTimer->SetEnabled(false);
+      k.TransferTotal = MaxChannel;
+      k.TransferDirection = 0;
+      k.TransferIndex = 0;
+      k.ReplyState = 0;
+      k.TransferTicks = 0;
+      k.BlockAddr = 0;
+      k.BlockIndex = 0;
+      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      TransferStep(k, 0, 0);
+      Label("Connecting ...", "连接中...");
+      Status(2, 0);
+      window_.Timer2->SetEnabled(true);
+      break;
+
+    case EventWriteAll:
+      if (k.LinkState != LinkOnline) break;
+      window_.Timer1->SetEnabled(false);
+      k.QueueCount = 0;
+      window_.HoldTimer->SetEnabled(false);
+      k.BlockAddr = MakeCode(ChFactory, 0);
+      k.TransferIndex = ChFactory;
+      k.TransferTotal = MaxChannel;
+      k.TransferDirection = 1;
+      k.BlockIndex = 0;
+      Label("Downloading...", "下载数据...");
+      k.LinkState = LinkFound;
+      TransferStep(k, ChFactory, 1);
+      window_.Timer2->SetEnabled(true);
+      break;
+
+    case EventDropped:
+      StopTimers();
+      k.NoSend = false;
+      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      Label("OffLine", "设备未连接");
+      if (k.LinkState == LinkFound) k.ShowBilingualMessage("已断开连接!", "Device Disconnected!");
+      break;
+
+    case EventFailure:
+      if (k.LinkState == LinkOnline) break;
+      StopTimers();
+      k.NoSend = false;
+      Label("OffLine", "设备未连接");
+      if (k.LinkState != LinkOffline) break;
+      if (k.UiLanguage() == 1)
+        Box("连接失败!", ChineseCaption);
+      else if (k.NonChineseLocale() == 1)
+        Box("Link failure!", "prompt");
+      break;
+
+    case EventOtherModel:
+      StopTimers();
+      k.NoSend = false;
+      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      Label("OffLine", "设备未连接");
+      if (k.UiLanguage() == 1)
+        Box("设备型号不一致!", ChineseCaption);
+      else if (k.NonChineseLocale() == 1)
+        Box("Equipment model is different!", "prompt");
+      Status(0, 0);
+      break;
+
+    case EventRefresh:
+      window_.Timer1->SetEnabled(false);
+      k.QueueCount = 0;
+      window_.HoldTimer->SetEnabled(false);
+      k.TransferTotal = MaxChannel;
+      k.TransferDirection = 0;
+      k.TransferIndex = ChMusic;
+      k.ReplyState = 0;
+      k.TransferTicks = 0;
+      k.BlockAddr = MakeCode(ChMusic, 0);
+      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      TransferStep(k, ChMusic, 0);
+      Label("Refreshing ...", "更新中...");
+      Status(2, 0);
+      window_.Timer2->SetEnabled(true);
+      break;
+
+    default:
+      break;
+  }
+}
+
+}  // namespace qv

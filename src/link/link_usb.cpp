@@ -1,0 +1,56 @@
+// The USB device list, the choice of the processor among it, and received reports.
+#include "link/hid_devices.h"
+#include "link/link_controller.h"
+
+#include <algorithm>
+
+namespace qv {
+
+void LinkController::RefreshHidDevices() {
+  window_.DevListBox.clear();
+  window_.devListIndex = -1;
+  int count = 0;
+  if (link_.hid) {
+    for (const HidDeviceInfo& d : link_.hid->Enumerate()) {
+      if (d.vendorId != UsbVendorId) continue;
+      window_.DevListBox.push_back({DescribeHidDevice(d), d});
+      count = static_cast<int>(window_.DevListBox.size());
+    }
+  }
+  if (count > 0) window_.devListIndex = 0;
+  window_.Changed();
+  SelectHidDevice(count > 0 ? count - 1 : NoHidDevice);
+}
+
+void LinkController::SelectHidDevice(int last) {
+  HidPort* hid = link_.hid;
+  const HidDeviceInfo* found = nullptr;
+  if (last != NoHidDevice) {
+    const int end = std::min(last + 1, static_cast<int>(window_.DevListBox.size()));
+    for (int i = 0; i < end; ++i)
+      if (IsProcessor(window_.DevListBox[i].device)) found = &window_.DevListBox[i].device;
+  }
+  // A device that cannot be opened (no access to it) counts as absent.
+  if (found && hid && hid->Open(found->path)) {
+    link_.ShowLinkStatus(1, {}, 0);
+    link_.Transport = TransportUsb;
+    LinkBtnClick();
+    return;
+  }
+  if (hid && hid->IsOpen()) hid->Open({});
+  if (link_.Transport != TransportUsb) return;
+  if (link_.LinkState != LinkOnline) {
+    link_.Transport = TransportUart;
+    LinkBtnClick();
+  } else {
+    link_.ShowLinkStatus(0, {}, 0);
+  }
+}
+
+void LinkController::UsbReport(const Bytes& report) {
+  if (!link_.hid || !link_.hid->IsOpen() || report.empty()) return;
+  link_.ui.AddHistoryLine(UsbReadLine(report));
+  link_.ParseReply(report);
+}
+
+}  // namespace qv

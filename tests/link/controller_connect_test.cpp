@@ -1,0 +1,215 @@
+// Connecting: the Timer1 scan over USB, the serial ports and TCP, the download and coming online.
+#include <gtest/gtest.h>
+
+#include "controller_fakes.h"
+
+namespace qv::test {
+namespace {
+
+// Blocks per channel after start-up: channel 0 has six word blocks and ten slot names.
+constexpr std::array<int, ChannelCount> ExpectedBlockCounts{15, 8, 8, 8, 8, 8, 4, 4, 6,
+                                                            6,  6, 6, 6, 6, 6, 6, 8, 8};
+
+struct Request {
+  int address;
+  int value;
+  friend bool operator==(const Request&, const Request&) = default;
+};
+
+// The read requests of a full download from firstChannel on, then ReadDone.
+std::vector<Request> FullRead(int firstChannel) {
+  std::vector<Request> out;
+  for (int c = firstChannel; c < ChannelCount; ++c) {
+    for (int b = 0; b <= ExpectedBlockCounts[c]; ++b) {
+      if (c == 0 && b >= 6)
+        out.push_back({RegModeName, b - 6});
+      else
+        out.push_back({RegBlockRead, c * 256 + b * 10});
+    }
+  }
+  out.push_back({RegLinkCommand, ReadDone});
+  return out;
+}
+
+std::vector<Request> Requests(const std::vector<DeviceFrame>& frames) {
+  std::vector<Request> out;
+  for (const auto& f : frames) out.push_back({f.address, f.value});
+  return out;
+}
+
+class ConnectTest : public ::testing::Test {
+protected:
+  // Checks the download that just ended: every request in order, each frame intact.
+  void ExpectFullDownload(std::size_t frameSize) {
+    const auto frames = rig.device.FramesSinceHello();
+    EXPECT_EQ(frames.size(), 146u);
+    EXPECT_EQ(Requests(frames), FullRead(0));
+    for (const auto& f : frames) {
+      EXPECT_EQ(f.wire.size(), frameSize);
+      EXPECT_TRUE(f.checksumOk) << "frame at " << f.atMs << " ms";
+    }
+    EXPECT_EQ(rig.device.key, rig.link.ScrambleKey);
+    EXPECT_EQ(rig.link.LinkState, LinkOnline);
+    EXPECT_EQ(rig.ui.refreshed, (std::vector<int>{AllChannels, rig.model.CurrentEqChannel}));
+    EXPECT_EQ(rig.ui.linkLabel.Caption(), "The device is connected");
+    ASSERT_FALSE(rig.ui.statusCalls.empty());
+    EXPECT_FALSE(rig.ui.statusCalls.back().visible);
+    EXPECT_EQ(rig.ui.statusCalls.back().percent, 106);
+    EXPECT_EQ(rig.ui.colour, LinkColourOnline);
+    EXPECT_TRUE(rig.window.HoldTimer->Enabled());
+    EXPECT_FALSE(rig.window.Timer1->Enabled());
+    EXPECT_FALSE(rig.window.Timer2->Enabled());
+    EXPECT_EQ(rig.link.PayloadLength, LongPayload);
+    // The device's words and slot names arrived.
+    EXPECT_EQ(rig.model.DeviceImage[ChMic2][33], rig.device.image[ChMic2][33]);
+    EXPECT_EQ(rig.model.DeviceImage[ChSystem][52], rig.device.image[ChSystem][52]);
+    EXPECT_EQ(rig.model.DeviceImage[ChMic4][83], rig.device.image[ChMic4][83]);
+    EXPECT_EQ(rig.link.ModeNames[9], "Slot 9          ");
+    EXPECT_TRUE(rig.dialogs.Shown.empty());
+  }
+
+  ControllerRig rig;
+};
+
+TEST_F(ConnectTest, TcpWithoutSerialPorts) {
+  rig.Create();
+  EXPECT_TRUE(rig.window.Timer1->Enabled());
+  EXPECT_FALSE(rig.window.visible);
+
+  rig.clock.Advance(Timer1Interval);  // first tick: no ports, straight to TCP
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "TCP");
+  EXPECT_FALSE(rig.link.StatusSeen);
+  rig.clock.Advance(rig.device.replyDelayMs);
+  EXPECT_EQ(rig.tcp.host, "127.0.0.1");
+  EXPECT_EQ(rig.tcp.port, 5000);
+  EXPECT_EQ(rig.device.hellos, 1);
+  EXPECT_EQ(rig.link.Transport, TransportTcp);
+  EXPECT_TRUE(rig.link.StatusSeen);
+
+  rig.clock.Advance(Timer1Interval - rig.device.replyDelayMs);  // second tick: event 4
+  EXPECT_FALSE(rig.window.Timer1->Enabled());
+  EXPECT_TRUE(rig.window.Timer2->Enabled());
+  EXPECT_EQ(rig.ui.linkLabel.Caption(), "Connecting ...");
+  ASSERT_FALSE(rig.ui.statusCalls.empty());
+  EXPECT_EQ(rig.ui.statusCalls.back().label, "Status:Connecting ...");
+  EXPECT_TRUE(rig.ui.statusCalls.back().visible);
+
+  ASSERT_TRUE(rig.RunUntilOnline());
+  ExpectFullDownload(11);
+  EXPECT_EQ(rig.device.hellos, 1);
+  EXPECT_EQ(rig.tcp.connects, 1);
+}
+
+TEST_F(ConnectTest, KeepAliveEveryFifthHoldTickWhileAnswered) {
+  rig.Create();
+  ASSERT_TRUE(rig.RunUntilOnline());
+  const std::size_t before = rig.device.frames.size();
+  rig.HoldTicks(100);
+  const std::vector<DeviceFrame> after(rig.device.frames.begin() + static_cast<long>(before),
+                                       rig.device.frames.end());
+  ASSERT_EQ(after.size(), 20u);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].address, RegLinkCommand);
+    EXPECT_EQ(after[i].value, KeepAlive);
+    EXPECT_EQ(after[i].wire.size(), 30u);  // back to the long frame once online
+    if (i > 0) EXPECT_EQ(after[i].atMs - after[i - 1].atMs, 5 * HoldInterval);
+  }
+  EXPECT_EQ(rig.link.WaitPeriods, 0);
+  EXPECT_EQ(rig.link.LinkState, LinkOnline);
+}
+
+TEST_F(ConnectTest, UartTriesEachPortUntilTheThirdAnswers) {
+  rig.system.ports = {"ttyS0", "ttyS1", "ttyS2"};
+  rig.serial.devicePort = "ttyS2";
+  rig.Create();
+  EXPECT_EQ(rig.window.ComComboBox1.selected, 0);
+
+  rig.clock.Advance(Timer1Interval);
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS0");
+  rig.clock.Advance(Timer1Interval);
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS1");
+  EXPECT_FALSE(rig.link.StatusSeen);
+  rig.clock.Advance(Timer1Interval + rig.device.replyDelayMs);
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS2");
+  EXPECT_TRUE(rig.link.StatusSeen);
+
+  ASSERT_TRUE(rig.RunUntilOnline());
+  EXPECT_EQ(rig.serial.opened, (std::vector<std::string>{"ttyS0", "ttyS1", "ttyS2"}));
+  EXPECT_EQ(rig.serial.baud, DefaultBaud);
+  EXPECT_EQ(rig.link.Transport, TransportUart);
+  EXPECT_EQ(rig.tcp.connects, 0);
+  ExpectFullDownload(11);
+}
+
+TEST_F(ConnectTest, UsbHelloRepeatedEachSecondUntilAcknowledged) {
+  rig.hid.devices = {Processor()};
+  rig.device.answers = [this](const DeviceFrame& f) { return !f.hello || rig.device.hellos >= 3; };
+  rig.Create();
+  rig.hid.OnDeviceSetChanged();  // the HID layer starts
+
+  EXPECT_EQ(rig.hid.openedPath, "hid-1");
+  EXPECT_EQ(rig.link.Transport, TransportUsb);
+  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(rig.ui.colour, LinkColourFound);
+  ASSERT_TRUE(rig.RunUntilOnline());
+
+  std::vector<std::int64_t> helloTimes;
+  for (const auto& f : rig.device.frames)
+    if (f.hello) helloTimes.push_back(f.atMs);
+  EXPECT_EQ(helloTimes, (std::vector<std::int64_t>{0, 1000, 2000}));
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "  USB");
+  EXPECT_TRUE(rig.serial.opened.empty());
+  ExpectFullDownload(65);
+}
+
+TEST_F(ConnectTest, ConnectWhileOnlineSaysHelloAndDownloadsAgain) {
+  rig.Create();
+  ASSERT_TRUE(rig.RunUntilOnline());
+  rig.HoldTicks(10);
+  rig.ui.refreshed.clear();
+
+  rig.controller->LinkBtnClick();
+  EXPECT_FALSE(rig.window.HoldTimer->Enabled());
+  EXPECT_EQ(rig.device.frames.back().hello, true);
+  EXPECT_EQ(rig.device.hellos, 2);
+  rig.clock.Advance(Timer1Interval);  // the answer is seen on the next tick
+  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  ASSERT_TRUE(rig.RunUntilOnline());
+  ExpectFullDownload(11);
+  EXPECT_EQ(rig.link.ScrambleKey, rig.device.key);
+}
+
+TEST_F(ConnectTest, NoDeviceEndsWithLinkFailureAfterPortsAndThreeTcpTicks) {
+  rig.system.ports = {"ttyS0", "ttyS1"};
+  rig.ui.nonChineseLocale = 1;
+  rig.device.silent = true;
+  rig.Create();
+  // Two ports, one tick past the list (which closes the last port), three TCP ticks.
+  rig.clock.Advance(5 * Timer1Interval);
+  EXPECT_TRUE(rig.dialogs.Shown.empty());
+  EXPECT_FALSE(rig.serial.IsOpen());
+  EXPECT_EQ(rig.tcp.connects, 1);
+  rig.clock.Advance(Timer1Interval);
+  ASSERT_EQ(rig.dialogs.Shown.size(), 1u);
+  EXPECT_EQ(rig.dialogs.Shown[0].text, "Link failure!");
+  EXPECT_EQ(rig.dialogs.Shown[0].caption, "prompt");
+  EXPECT_EQ(rig.ui.linkLabel.Caption(), "OffLine");
+  EXPECT_EQ(rig.link.LinkState, LinkOffline);
+  EXPECT_EQ(rig.clock.ArmedTimers(), 0);
+  // One hello per port, two over TCP.
+  EXPECT_EQ(rig.serial.writes.size(), 2u);
+  EXPECT_EQ(rig.tcp.writes.size(), 2u);
+}
+
+TEST_F(ConnectTest, TcpDataIsIgnoredUnlessTcpIsCurrent) {
+  rig.Make();
+  rig.link.Transport = TransportUart;
+  rig.tcp.OnBytes(StatusReply(SerialSync, 2));
+  EXPECT_FALSE(rig.link.StatusSeen);
+  rig.link.Transport = TransportTcp;
+  rig.tcp.OnBytes(StatusReply(SerialSync, 2));
+  EXPECT_TRUE(rig.link.StatusSeen);
+}
+
+}  // namespace
+}  // namespace qv::test
