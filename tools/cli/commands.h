@@ -20,5 +20,6 @@ struct Command {
 constexpr int ExitBadArguments = 2;
 
 int RunResponse(Args args, std::ostream& out, std::ostream& err);
+int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err);
 
 }  // namespace qv::cli

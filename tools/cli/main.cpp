@@ -9,9 +9,11 @@
 namespace qv::cli {
 namespace {
 
-constexpr std::array<Command, 1> Commands{{
+constexpr std::array<Command, 2> Commands{{
     {"response", "--type T --freq F --q Q --gain G",
      "print the 513-point response curve of one EQ band or filter", RunResponse},
+    {"set-master-password", "[--settings FILE]",
+     "store the master administrator password read from the standard input", RunSetMasterPassword},
 }};
 
 void PrintUsage(std::ostream& os) {
