@@ -6,10 +6,6 @@
 namespace qv::test {
 namespace {
 
-// Blocks per channel after start-up: channel 0 has six word blocks and ten slot names.
-constexpr std::array<int, ChannelCount> ExpectedBlockCounts{15, 8, 8, 8, 8, 8, 4, 4, 6,
-                                                            6,  6, 6, 6, 6, 6, 6, 8, 8};
-
 struct Request {
   int address;
   int value;

@@ -18,6 +18,10 @@
 
 namespace qv::test {
 
+// Last block number per channel after start-up (channel 0: six word blocks and ten slot names).
+constexpr std::array<int, ChannelCount> ExpectedBlockCounts{15, 8, 8, 8, 8, 8, 4, 4, 6,
+                                                            6,  6, 6, 6, 6, 6, 6, 8, 8};
+
 // One frame as the device understood it.
 struct DeviceFrame {
   std::int64_t atMs = 0;
