@@ -1,0 +1,30 @@
+#pragma once
+// The administrator password as the device holds it: six decimal digits, the first four as the
+// word of System index 35 (0..9999) and the last two as the word of index 36 (0..99).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "link/wire_protocol.h"
+
+namespace qv {
+
+inline constexpr int PasswordFirstIndex = 35;  // System index: the first four digits
+inline constexpr int PasswordLastIndex = 36;   // System index: the last two digits
+inline constexpr int PasswordLength = 6;
+inline constexpr int PasswordChangeCommand = 2;  // sub-command of RegSystemCommand
+
+// The password the device expects: index 35 as at least four digits, then index 36 mod 100 as
+// two ("0042" + "07").
+std::string DevicePassword(int first, int last);
+
+// Whether a password edit takes the typed character: digits, backspace and Enter.
+bool PasswordKeyAccepted(char32_t ch);
+
+// Six characters, every one a digit.
+bool IsSixDigits(const std::string& text);
+
+// The payload of the password change system command for the numeric password n (0..999999).
+std::array<std::uint8_t, PayloadSize> PasswordChangePayload(int n);
+
+}  // namespace qv
