@@ -12,7 +12,7 @@ namespace qv {
 
 // The band group panels of the EQ page (bands 1..12) and of the effect page (bands 1..5).
 inline constexpr std::array<std::string_view, 12> EqBandPanels{
-    "EQP1Grop", "EQP2Grop", "EQP3Grop", "EQP4Grop", "EQP5Grop",  "EQP6Grop",
+    "EQP1Grop", "EQP2Grop", "EQP3Grop", "EQP4Grop",  "EQP5Grop",  "EQP6Grop",
     "EQP7Grop", "EQP8Grop", "EQP9Grop", "EQP10Grop", "EQP11Grop", "EQP12Grop",
 };
 inline constexpr std::array<std::string_view, 5> EffBandPanels{
@@ -24,8 +24,8 @@ struct CommonPanelNames {
   std::string_view freqBar, gainBar, qBar, bandLabel, freqPane, gainPane, qPane;
 };
 inline constexpr std::array<CommonPanelNames, 2> CommonPanels{{
-    {"ComEQFreBar", "ComEQGainBar", "ComEQQValueBar", "COMEQlabel", "ComEQFreEdit",
-     "ComEQGainEdit", "ComEQQvalueEdit"},
+    {"ComEQFreBar", "ComEQGainBar", "ComEQQValueBar", "COMEQlabel", "ComEQFreEdit", "ComEQGainEdit",
+     "ComEQQvalueEdit"},
     {"EFFComEQFreBar", "EFFComEQGainBar", "EFFComEQQValueBar", "EFFCOMEQlabel", "EFFComEQFreEdit",
      "EFFComEQGainEdit", "EFFComEQQvalueEdit"},
 }};

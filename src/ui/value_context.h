@@ -32,7 +32,7 @@ inline bool IsPlaceholder(const Control* c) { return c && c->Name() == Placehold
 
 // What value display reads from the window.
 class ValueHost {
-public:
+ public:
   virtual ~ValueHost() = default;
   // The control that edits code (the control map's primary table); nullptr for an empty slot or
   // a code outside the map.
@@ -46,7 +46,11 @@ public:
 
 struct ValueContext {
   ValueContext(Model& model, ModelHooks& link, Form& form, Dialogs& dialogs, ValueHost& host)
-      : model(model), link(link), form(form), dialogs(dialogs), host(host),
+      : model(model),
+        link(link),
+        form(form),
+        dialogs(dialogs),
+        host(host),
         CurrentEdit(form.Find<Edit>(std::string(FirstEqEditName))) {}
   ValueContext(const ValueContext&) = delete;
   ValueContext& operator=(const ValueContext&) = delete;

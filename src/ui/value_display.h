@@ -14,8 +14,8 @@ namespace qv {
 struct KindInput {
   int step = StepNone;
   int origin = UserOrigin;
-  int qLimit = 109;         // kind 4: 109 for a parametric or allpass band, 30 otherwise
-  std::int32_t word = 0;    // kinds 4 and 5 refreshed: the device word of the code
+  int qLimit = 109;       // kind 4: 109 for a parametric or allpass band, 30 otherwise
+  std::int32_t word = 0;  // kinds 4 and 5 refreshed: the device word of the code
 };
 
 struct KindResult {

@@ -10,9 +10,9 @@ namespace qv {
 
 namespace {
 
-constexpr double GainZero = 30;    // kind 3: position = (dB + 30) * 5
+constexpr double GainZero = 30;  // kind 3: position = (dB + 30) * 5
 constexpr double GainSteps = 5;
-constexpr double LevelZero = 25;   // kind 15: position = dB + 25
+constexpr double LevelZero = 25;  // kind 15: position = dB + 25
 
 }  // namespace
 

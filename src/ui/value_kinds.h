@@ -15,29 +15,29 @@ enum class Stored { Truncated, Nearest };
 
 // How the text is made.
 enum class Shown {
-  Nothing,        // no text (option boxes, filter types, band modes)
-  Number,         // pattern of (x * mul / div + add) + unit
-  OffOrNumber,    // offText when the held value is 0, else as Number
-  QEntry,         // QTable entry of the truncated value
-  FreqBelowOff,   // 0: offText; else FreqTable[t - 1] + unit (echo repeat high-pass)
-  FreqAboveOff,   // the maximum: offText; else FreqTable[t + 261] + unit (echo repeat low-pass)
-  ReleaseEntry,   // ReleaseFactorTable entry of the truncated value
-  RatioEntry,     // RatioTable entry of the truncated value
+  Nothing,       // no text (option boxes, filter types, band modes)
+  Number,        // pattern of (x * mul / div + add) + unit
+  OffOrNumber,   // offText when the held value is 0, else as Number
+  QEntry,        // QTable entry of the truncated value
+  FreqBelowOff,  // 0: offText; else FreqTable[t - 1] + unit (echo repeat high-pass)
+  FreqAboveOff,  // the maximum: offText; else FreqTable[t + 261] + unit (echo repeat low-pass)
+  ReleaseEntry,  // ReleaseFactorTable entry of the truncated value
+  RatioEntry,    // RatioTable entry of the truncated value
 };
 
 struct KindSpec {
   ValueKindNumber kind = 0;
-  bool clamped = false;        // held inside min..max
+  bool clamped = false;  // held inside min..max
   double min = 0;
   double max = 0;
-  double zeroBelow = 0;        // a value below this becomes min (1 for the gain panes)
-  bool truncFirst = false;     // truncated before it is held in range
+  double zeroBelow = 0;     // a value below this becomes min (1 for the gain panes)
+  bool truncFirst = false;  // truncated before it is held in range
   Stored stored = Stored::Truncated;
   Shown shown = Shown::Nothing;
   double mul = 1;
   double div = 1;
   double add = 0;
-  int decimals = 0;            // 0: "#0", 1: "#0.0"
+  int decimals = 0;  // 0: "#0", 1: "#0.0"
   std::string_view unit;
   std::string_view offText;
 };
@@ -45,6 +45,7 @@ struct KindSpec {
 inline constexpr int FreqLowPassOffset = 261;  // FreqTable entry of low-pass position 0
 
 // Kinds 2..6 have further rules in FormatValue (steps, the band's Q range, the refresh).
+// clang-format off
 inline constexpr std::array<KindSpec, 27> ValueKinds{{
     {.kind = 0},
     {.kind = 1},
@@ -93,6 +94,7 @@ inline constexpr std::array<KindSpec, 27> ValueKinds{{
      .shown = Shown::RatioEntry},
     {.kind = 28, .clamped = true, .min = 0, .max = 100, .shown = Shown::Number},
 }};
+// clang-format on
 
 // The row of a kind; nothing for a kind that formats nothing (22, 26, above 28, negative).
 constexpr std::optional<KindSpec> FindKind(ValueKindNumber kind) {

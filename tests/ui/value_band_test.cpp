@@ -11,7 +11,7 @@ namespace qv::test {
 namespace {
 
 class BandHighlightTest : public ValueTest {
-protected:
+ protected:
   // The bands whose panel is marked (Tag 1, border 2) among the named panels.
   template <class Names>
   std::vector<int> Marked(const Names& names) {
@@ -68,7 +68,7 @@ TEST_F(BandHighlightTest, IgnoresWhatHasNoPanel) {
 }
 
 class CommonPanelTest : public ValueTest {
-protected:
+ protected:
   void StoreBand(int ch, int band, int freq, int gain, int q, int shelfQ) {
     const ParamCode base = MakeCode(ch, EqStart[ch] + 5 * band);
     model.SetValue(base + 1, freq);

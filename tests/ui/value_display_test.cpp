@@ -1,11 +1,12 @@
 // FormatValue on a tiny window: which controls it formats, what it stores and sends, the track
 // bar it moves, and the state it leaves for the EQ graph and the common panel.
+#include "ui/value_display.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "ui/value_display.h"
 #include "value_fixture.h"
 
 namespace qv::test {
@@ -50,8 +51,8 @@ TEST_F(FormatValueTest, ControlsWithoutAKindAreLeftUntouched) {
   textHint.SetHint("Gain");
   auto& label = window.form.Add<Label>("SomeLabel", nullptr);
   label.SetHint("8");
-  Control* untouched[] = {&noHintPane, &lowPane, &noHintBox, &textHint, &label,
-                          &window.Get("Example")};
+  Control* untouched[] = {&noHintPane, &lowPane, &noHintBox,
+                          &textHint,   &label,   &window.Get("Example")};
   for (Control* c : untouched) {
     c->SetTag(OutGain);
     c->SetCaption("before");
@@ -93,7 +94,7 @@ TEST_F(FormatValueTest, BandModeChoosesTheQSlotAndItsRange) {
     const char* text;
     int stored;
   } cases[] = {
-      {0, 3, "8.00", 61}, {3, 3, "8.00", 61}, {1, 4, "1.30", 30},
+      {0, 3, "8.00", 61}, {3, 3, "8.00", 61},  {1, 4, "1.30", 30},
       {2, 4, "1.30", 30}, {10, 4, "1.30", 30}, {12, 4, "1.30", 30},
   };
   for (const auto& c : cases) {

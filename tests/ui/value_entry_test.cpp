@@ -1,5 +1,7 @@
 // Typed text: reduced to digits, converted by kind, committed through FormatValue, or rejected
 // with the last accepted text put back.
+#include "ui/value_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "ui/value_entry.h"
 #include "value_fixture.h"
 
 namespace qv::test {
@@ -20,8 +21,13 @@ TEST(DigitsOnly, KeepsSignPointAndDigitsInOrder) {
     const char* text;
     const char* digits;
   } cases[] = {
-      {"1000Hz", "1000"}, {"-3.5dB", "-3.5"}, {"abc", ""},  {"  -", "-"},
-      {"1,5", "15"},      {"8.00", "8.00"},   {"\xEF\xBC\x91\xEF\xBC\x92", ""},  // full-width 12
+      {"1000Hz", "1000"},
+      {"-3.5dB", "-3.5"},
+      {"abc", ""},
+      {"  -", "-"},
+      {"1,5", "15"},
+      {"8.00", "8.00"},
+      {"\xEF\xBC\x91\xEF\xBC\x92", ""},  // full-width 12
       {"1.2.3", "1.2.3"},
   };
   for (const auto& c : cases) EXPECT_EQ(DigitsOnly(c.text), c.digits) << c.text;
@@ -33,11 +39,10 @@ TEST(ParseEntry, ConvertsTypedNumbersToPositions) {
     double number;
     double position;
   } cases[] = {
-      {3, -3.5, 132},   // 132.5, the tie goes to the even position
-      {3, 0, 150},      {3, 12, 210},
-      {4, 8, 61},       {5, 8, 61},     {4, 0.05, 0},  {4, 0.41, 10},
-      {4, 128, 109},    {4, 500, 109},
-      {15, -12.5, 12},  {15, -11.5, 14},  // ties to even
+      {3, -3.5, 132},  // 132.5, the tie goes to the even position
+      {3, 0, 150},       {3, 12, 210},        {4, 8, 61},     {5, 8, 61},
+      {4, 0.05, 0},      {4, 0.41, 10},       {4, 128, 109},  {4, 500, 109},
+      {15, -12.5, 12},   {15, -11.5, 14},  // ties to even
       {2, 25000, 25000}, {6, 1234.5, 1234.5}, {13, 7.7, 7.7},
   };
   for (const auto& c : cases)
@@ -45,7 +50,7 @@ TEST(ParseEntry, ConvertsTypedNumbersToPositions) {
 }
 
 class CommitEntryTest : public ValueTest {
-protected:
+ protected:
   // Selects the edit as its click handler would: current, with its shown text accepted.
   Edit& Select(const std::string& name, const std::string& shown) {
     Edit& e = EditNamed(name);

@@ -21,7 +21,7 @@
 namespace qv::test {
 
 class FakeValueHost : public ValueHost {
-public:
+ public:
   Control* PrimaryControl(ParamCode code) const override {
     const auto it = primary.find(code);
     return it == primary.end() ? nullptr : it->second;
@@ -35,7 +35,9 @@ public:
 };
 
 // Music band b (0-based) field f.
-constexpr ParamCode MusBand(int b, int f) { return MakeCode(ChMusic, EqStart[ChMusic] + 5 * b + f); }
+constexpr ParamCode MusBand(int b, int f) {
+  return MakeCode(ChMusic, EqStart[ChMusic] + 5 * b + f);
+}
 constexpr ParamCode EchoBand(int b, int f) { return MakeCode(ChEcho, EqStart[ChEcho] + 5 * b + f); }
 constexpr ParamCode OutGain = MakeCode(ChOut1, 11);
 constexpr ParamCode MusHPFre = MakeCode(ChMusic, 17);
@@ -63,7 +65,9 @@ struct TinyWindow {
     auto& bar = form.Add<TrackBar>("Chn1OutGainBar", nullptr);
     bar.SetRange(0, 275);
     Bind(bar, OutGain, "");
-    bar.OnChange = [this](TrackBar&) { barChanges.push_back(context ? context->SuppressEvents : false); };
+    bar.OnChange = [this](TrackBar&) {
+      barChanges.push_back(context ? context->SuppressEvents : false);
+    };
     auto& pane = form.Add<ValuePane>("Chn1OutGainPane", nullptr);
     pane.SetTag(OutGain);
     pane.SetHint("13");
@@ -102,7 +106,7 @@ struct TinyWindow {
 };
 
 class ValueTest : public ::testing::Test {
-protected:
+ protected:
   ValueTest() { window.context = &ctx; }
 
   Edit& EditNamed(const std::string& name) { return window.Get<Edit>(name); }

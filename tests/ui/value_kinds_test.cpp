@@ -171,24 +171,15 @@ struct StepCase {
 // at the ends of its range.
 TEST(ValueKindSteps, StepsStayInsideTheRange) {
   const StepCase cases[] = {
-      {2, 100, StepUp, 109, "101Hz", 101},
-      {2, 105, StepUp, 109, "106Hz", 106},
-      {2, 1000, StepUp, 109, "1015Hz", 1015},
-      {2, 1000, StepDown, 109, "984Hz", 984},
-      {2, 106, StepDown, 109, "104Hz", 104},
-      {2, 20, StepDown, 109, "20Hz", 20},
-      {2, 20000, StepUp, 109, "20000Hz", 20000},
-      {6, 100, StepUp, 109, "101.0Hz", 101},
-      {3, 150, StepUp, 109, "0.2dB", 151},
-      {3, 150, StepDown, 109, "-0.2dB", 149},
-      {3, 0, StepDown, 109, "-30.0dB", 0},
-      {3, 210, StepUp, 109, "12.0dB", 210},
-      {4, 109, StepUp, 109, "128.00", 109},
-      {4, 0, StepDown, 109, "0.1", 0},
-      {4, 29, StepUp, 30, "1.30", 30},
-      {4, 30, StepUp, 30, "1.30", 30},
-      {4, 61, StepNone, 30, "1.30", 30},
-      {5, 30, StepUp, 109, "1.30", 30},
+      {2, 100, StepUp, 109, "101Hz", 101},       {2, 105, StepUp, 109, "106Hz", 106},
+      {2, 1000, StepUp, 109, "1015Hz", 1015},    {2, 1000, StepDown, 109, "984Hz", 984},
+      {2, 106, StepDown, 109, "104Hz", 104},     {2, 20, StepDown, 109, "20Hz", 20},
+      {2, 20000, StepUp, 109, "20000Hz", 20000}, {6, 100, StepUp, 109, "101.0Hz", 101},
+      {3, 150, StepUp, 109, "0.2dB", 151},       {3, 150, StepDown, 109, "-0.2dB", 149},
+      {3, 0, StepDown, 109, "-30.0dB", 0},       {3, 210, StepUp, 109, "12.0dB", 210},
+      {4, 109, StepUp, 109, "128.00", 109},      {4, 0, StepDown, 109, "0.1", 0},
+      {4, 29, StepUp, 30, "1.30", 30},           {4, 30, StepUp, 30, "1.30", 30},
+      {4, 61, StepNone, 30, "1.30", 30},         {5, 30, StepUp, 109, "1.30", 30},
       {5, 10, StepDown, 109, "0.40", 9},
   };
   for (const StepCase& c : cases) {

@@ -1,11 +1,11 @@
+#include "ui/value_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
-
-#include "ui/value_number.h"
 
 namespace qv {
 namespace {
@@ -27,11 +27,11 @@ TEST(FormatPattern, RoundsHalvesAwayFromZeroWithAPoint) {
       {-0.5, 0, "-1"},
       {2.5, 0, "3"},
       {0.25, 1, "0.3"},
-      {0.35, 1, "0.4"},    // 0.34999.. in binary, a half on 15 digits
-      {99.95, 1, "100.0"}, // carry into a new integer digit
+      {0.35, 1, "0.4"},     // 0.34999.. in binary, a half on 15 digits
+      {99.95, 1, "100.0"},  // carry into a new integer digit
       {0.06, 1, "0.1"},
       {0.004, 1, "0.0"},
-      {-0.04, 1, "0.0"},   // no minus sign on a zero
+      {-0.04, 1, "0.0"},  // no minus sign on a zero
       {-39.8, 1, "-39.8"},
       {1.0e9, 0, "1000000000"},
       {std::numeric_limits<double>::quiet_NaN(), 1, "0"},
@@ -45,10 +45,19 @@ TEST(ParseNumber, AcceptsOnlyWellFormedDecimals) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"12", 12},     {"-3.5", -3.5},  {".5", 0.5},       {"5.", 5},
-      {"0025", 25},   {"-", std::nullopt}, {"", std::nullopt}, {".", std::nullopt},
-      {"1.2.3", std::nullopt}, {"1-2", std::nullopt}, {"--1", std::nullopt},
-      {"1e3", std::nullopt},   {" 1", std::nullopt},
+      {"12", 12},
+      {"-3.5", -3.5},
+      {".5", 0.5},
+      {"5.", 5},
+      {"0025", 25},
+      {"-", std::nullopt},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1-2", std::nullopt},
+      {"--1", std::nullopt},
+      {"1e3", std::nullopt},
+      {" 1", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -65,8 +74,14 @@ TEST(ParseKindHint, EmptyIsKindZeroAndTextIsNoKind) {
     const char* hint;
     std::optional<int> kind;
   } cases[] = {
-      {"", 0}, {"  ", 0}, {"13", 13}, {" 4 ", 4}, {"-1", -1},
-      {"abc", std::nullopt}, {"1x", std::nullopt}, {"Music", std::nullopt},
+      {"", 0},
+      {"  ", 0},
+      {"13", 13},
+      {" 4 ", 4},
+      {"-1", -1},
+      {"abc", std::nullopt},
+      {"1x", std::nullopt},
+      {"Music", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseKindHint(c.hint), c.kind) << '"' << c.hint << '"';
 }
@@ -76,8 +91,13 @@ TEST(IntConversions, TruncateTowardZeroAndRoundTiesToEven) {
     double v;
     int trunc, nearest;
   } cases[] = {
-      {2.5, 2, 2},   {3.5, 3, 4},    {-2.5, -2, -2}, {-2.7, -2, -3},
-      {0.49, 0, 0},  {1e20, 1000000000, 1000000000}, {-1e20, -1000000000, -1000000000},
+      {2.5, 2, 2},
+      {3.5, 3, 4},
+      {-2.5, -2, -2},
+      {-2.7, -2, -3},
+      {0.49, 0, 0},
+      {1e20, 1000000000, 1000000000},
+      {-1e20, -1000000000, -1000000000},
       {std::numeric_limits<double>::quiet_NaN(), 0, 0},
   };
   for (const auto& c : cases) {
