@@ -1,0 +1,166 @@
+// Reassembling the device's frames from the serial stream and from TCP chunks.
+#include <gtest/gtest.h>
+
+#include "controller_fakes.h"
+#include "link/serial_receiver.h"
+#include "link/tcp_framer.h"
+
+namespace qv::test {
+namespace {
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+// Cuts bytes into chunks at the given offsets.
+std::vector<Bytes> Cut(const Bytes& b, std::initializer_list<std::size_t> at) {
+  std::vector<Bytes> out;
+  std::size_t from = 0;
+  for (std::size_t to : at) {
+    out.emplace_back(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(to));
+    from = to;
+  }
+  out.emplace_back(b.begin() + static_cast<long>(from), b.end());
+  return out;
+}
+std::vector<Bytes> Bytewise(const Bytes& b) {
+  std::vector<Bytes> out;
+  for (std::uint8_t x : b) out.push_back({x});
+  return out;
+}
+
+const Bytes Ack = StatusReply(SerialSync, 2);                                   // 30 bytes
+const Bytes Block = ReplyFrame(SerialSync, CmdRead, RegBlockRead, 0x0310, {0x12, 0x34}, 29);
+const Bytes Tiny{SerialSync, TagByte, 0x01, CmdWrite};                          // N = 1
+
+struct StreamCase {
+  const char* name;
+  std::vector<Bytes> chunks;
+  std::vector<Bytes> frames;
+};
+
+std::vector<Bytes> FeedAll(SerialReceiver& rx, const std::vector<Bytes>& chunks) {
+  std::vector<Bytes> got;
+  rx.OnFrame = [&](std::span<const std::uint8_t> f) { got.emplace_back(f.begin(), f.end()); };
+  for (const Bytes& c : chunks) rx.Feed(c);
+  return got;
+}
+
+TEST(SerialReceiverTest, Framing) {
+  const StreamCase cases[] = {
+      {"whole", {Ack}, {Ack}},
+      {"byte by byte", Bytewise(Ack), {Ack}},
+      {"split in the header", Cut(Ack, {2}), {Ack}},
+      {"split after the header", Cut(Ack, {4}), {Ack}},
+      {"split in the body", Cut(Ack, {4, 17}), {Ack}},
+      {"two joined", {Cat({Ack, Block})}, {Ack, Block}},
+      {"joined across chunks", Cut(Cat({Ack, Block}), {28, 33}), {Ack, Block}},
+      {"garbage before", {Cat({{0x00, 0x4B, 0xA7, 0x11}, Ack})}, {Ack}},
+      {"wrong echo dropped", {Cat({{0x05, 0x4B, 0x1A, 0x55}, Block})}, {Block}},
+      {"wrong tag dropped", {Cat({{0x05, 0x4C, 0x1A, 0xA0}, Block})}, {Block}},
+      {"zero length dropped", {Cat({{0x05, 0x4B, 0x00, 0xA7}, Ack})}, {Ack}},
+      {"sync inside a bad header", {Cat({{0x05}, Ack})}, {Ack}},
+      {"sync late in a bad header", {Cat({{0x05, 0x77, 0x05}, Tiny})}, {Tiny}},
+      {"length one", {Tiny, Tiny}, {Tiny, Tiny}},
+      {"partial frame waits", {Cut(Ack, {20})[0]}, {}},
+  };
+  for (const auto& c : cases) {
+    SerialReceiver rx;
+    EXPECT_EQ(FeedAll(rx, c.chunks), c.frames) << c.name;
+  }
+}
+
+TEST(SerialReceiverTest, ResetDropsAPartialFrame) {
+  SerialReceiver rx;
+  rx.Feed(Cut(Ack, {10})[0]);
+  EXPECT_EQ(rx.RxState(), SerialReceiver::Body);
+  rx.Reset();
+  EXPECT_EQ(FeedAll(rx, {Block}), std::vector<Bytes>{Block});
+}
+
+TEST(SerialReceiverTest, BytesFedFromAFrameHandlerKeepTheirOrder) {
+  SerialReceiver rx;
+  std::vector<Bytes> got;
+  bool fedAgain = false;
+  rx.OnFrame = [&](std::span<const std::uint8_t> f) {
+    got.emplace_back(f.begin(), f.end());
+    if (!fedAgain) {
+      fedAgain = true;
+      rx.Feed(Tiny);
+    }
+  };
+  rx.Feed(Cat({Ack, Block}));
+  EXPECT_EQ(got, (std::vector<Bytes>{Ack, Block, Tiny}));
+}
+
+TEST(SerialReceiverTest, EveryFrameAnswersTheTransfer) {
+  ControllerRig rig;
+  rig.Make();
+  rig.serial.open = true;
+  // A well-formed frame of a kind the parser ignores still counts as an answer.
+  const Bytes other = ReplyFrame(SerialSync, CmdWrite, 99, 0, {}, 11);
+  for (const Bytes& chunk : Cut(other, {3, 7})) {
+    EXPECT_EQ(rig.link.ReplyState, 0);
+    rig.serial.OnBytes(chunk);
+  }
+  EXPECT_EQ(rig.link.ReplyState, 2);
+  rig.link.ReplyState = 3;
+  rig.serial.OnBytes(Ack);
+  EXPECT_EQ(rig.link.ReplyState, 2);
+  EXPECT_TRUE(rig.link.StatusSeen);
+}
+
+std::vector<Bytes> FeedAll(TcpFramer& rx, const std::vector<Bytes>& chunks) {
+  std::vector<Bytes> got;
+  rx.OnFrame = [&](std::span<const std::uint8_t> f) { got.emplace_back(f.begin(), f.end()); };
+  for (const Bytes& c : chunks) rx.Feed(c);
+  return got;
+}
+
+TEST(TcpFramerTest, Framing) {
+  Bytes anyLead = Ack;
+  anyLead[0] = 0x00;  // the leading byte is not examined over TCP
+  Bytes badSum = Ack;
+  badSum.back() ^= 0xFF;  // framed all the same: the parser logs it
+  const StreamCase cases[] = {
+      {"whole", {Ack}, {Ack}},
+      {"any leading byte", {anyLead}, {anyLead}},
+      {"bad checksum", {badSum}, {badSum}},
+      {"byte by byte", Bytewise(Block), {Block}},
+      {"split", Cut(Ack, {1, 2, 3, 29}), {Ack}},
+      {"two joined", {Cat({Block, Ack})}, {Block, Ack}},
+      {"joined across chunks", Cut(Cat({Block, Ack}), {30}), {Block, Ack}},
+      {"garbage before", {Cat({{0x13, 0x37, 0x00}, Ack})}, {Ack}},
+      {"garbage between", {Cat({Block, {0xEE, 0xEE}, Ack})}, {Block, Ack}},
+      {"partial frame waits", {Cut(Ack, {29})[0]}, {}},
+  };
+  for (const auto& c : cases) {
+    TcpFramer rx;
+    EXPECT_EQ(FeedAll(rx, c.chunks), c.frames) << c.name;
+  }
+}
+
+TEST(TcpFramerTest, KeepsOnlyTheUnfinishedTail) {
+  TcpFramer rx;
+  const auto parts = Cut(Cat({Ack, Block}), {35});
+  EXPECT_EQ(FeedAll(rx, {parts[0]}), std::vector<Bytes>{Ack});
+  EXPECT_EQ(rx.PendingBytes(), 5u);
+  rx.Reset();
+  EXPECT_EQ(rx.PendingBytes(), 0u);
+}
+
+TEST(TcpFramerTest, ANewConnectionDropsAPartialFrame) {
+  ControllerRig rig;
+  rig.Make();
+  rig.link.Transport = TransportTcp;
+  rig.tcp.OnBytes(Cut(Ack, {12})[0]);
+  rig.controller->TcpBtnClick();
+  rig.tcp.OnBytes(Block);
+  EXPECT_EQ(rig.model.DeviceImage[3][16], 0x1234);  // parsed on its own
+  EXPECT_EQ(rig.link.ReplyState, 2);
+  EXPECT_FALSE(rig.link.StatusSeen);
+}
+
+}  // namespace
+}  // namespace qv::test
