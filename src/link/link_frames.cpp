@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "link/history_lines.h"
 #include "link/link.h"
 
 namespace qv {
@@ -125,9 +126,7 @@ void Link::WriteUsbFrame() {
   Bytes report(TxFrame.begin(),
                TxFrame.begin() + static_cast<std::ptrdiff_t>(ReportSize(*hid, UsbChecksumAt + 1)));
   for (std::size_t i = 0; i < KeySize; ++i) report[2 + i] ^= ScrambleKey[i];
-  std::string line = "W " + HexLower(StartByte) + "  ";
-  for (int i = 0; i < UsbChecksumAt; ++i) line += HexLower(TxFrame[i]) + " ";
-  WriteHid(report, line);
+  WriteHid(report, UsbWriteLine(StartByte, std::span(TxFrame.data(), UsbChecksumAt)));
 }
 
 void Link::WriteUsbKeyReport() {
