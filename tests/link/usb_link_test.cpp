@@ -139,6 +139,15 @@ TEST(HistoryLinesTest, WriteLinesHideThePasswordChange) {
   for (const auto& c : cases) EXPECT_EQ(UsbWriteLine(StartByte, c.bytes), c.line) << c.name;
 }
 
+TEST_F(UsbLinkTest, PasswordChangeWrittenOverUsbIsListedHidden) {
+  rig.hid.open = true;
+  rig.link.Transport = TransportUsb;
+  std::array<std::uint8_t, PayloadSize> payload{0, 2, 12, 34, 0, 56};
+  rig.link.SendPayloadFrame(CmdWrite, RegSystemCommand, rig.link.PayloadLength, payload);
+  ASSERT_EQ(rig.ui.history.size(), 1u);
+  EXPECT_EQ(rig.ui.history[0].substr(0, 42), "W 01  01 4b 1b a7 00 37 00 02 ** ** ** ** ");
+}
+
 TEST(HistoryLinesTest, ListKeepsTheNewest5000) {
   HistoryList list;
   for (int i = 0; i < 5003; ++i) list.Add(std::to_string(i));
