@@ -125,13 +125,15 @@ TEST_F(OnlineTest, LoadWaitClimbsTwoPercentEverySecondTickThenReadsAgain) {
   ASSERT_EQ(Since().size(), 1u);  // the load itself, no keep-alive meanwhile
   EXPECT_EQ(Since()[0].address, RegLoad);
 
+  // A repeat left over from a burst must not send the load again into the transfer.
+  rig.link.DrainRepeat = true;
   rig.device.Send(TransportTcp, StatusReply(SerialSync, 2), 1);
   while (!rig.window.Timer2->Enabled() && rig.clock.NowMs() < 100000) rig.clock.Advance(1);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Downloading...");
   EXPECT_FALSE(rig.window.HoldTimer->Enabled());
   EXPECT_TRUE(rig.window.Timer2->Enabled());
   const auto work = Work();
-  ASSERT_EQ(work.size(), 2u);  // the load, then the first block of channel 1 and nothing else
+  ASSERT_EQ(work.size(), 2u);  // the load, then the first block of channel 1, nothing else
   EXPECT_EQ(work[1].address, RegBlockRead);
   EXPECT_EQ(work[1].value, MakeCode(ChFactory, 0));
   ASSERT_TRUE(rig.RunUntilOnline());

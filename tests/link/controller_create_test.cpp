@@ -1,0 +1,118 @@
+// Creating the link window: block counts, the developer-machine check, the serial port list, the
+// TCP address, hiding and the automatic Connect; closing it.
+#include <gtest/gtest.h>
+
+#include "controller_fakes.h"
+
+namespace qv::test {
+namespace {
+
+struct MachineCase {
+  const char* name;
+  const char* addresses;  // what the system reports
+  const char* setting;    // DeveloperMachines
+  bool developer;
+};
+
+TEST(LinkWindowCreateTest, DeveloperMachineIsAnExactMatch) {
+  constexpr MachineCase cases[] = {
+      {"listed", "0A1B2C3D4E5F", "0A1B2C3D4E5F", true},
+      {"one of several", "0A1B2C3D4E5F", "FFFFFFFFFFFF;0A1B2C3D4E5F", true},
+      {"case differs", "0A1B2C3D4E5F", "0a1b2c3d4e5f", false},
+      {"two adapters", "0A1B2C3D4E5F;112233445566", "0A1B2C3D4E5F", false},
+      {"no adapters", "", "", false},
+      {"no adapters, stray separator", "", ";", false},
+      {"not listed", "0A1B2C3D4E5F", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControllerRig rig;
+    rig.system.ports = {"ttyS0"};
+    rig.system.addresses = c.addresses;
+    rig.settings.Set(setting::LinkGroup, setting::DeveloperMachines, c.setting);
+    rig.Create();
+    EXPECT_EQ(rig.window.developerMachine, c.developer);
+    EXPECT_EQ(rig.window.visible, c.developer);
+    EXPECT_EQ(rig.window.Timer1->Enabled(), !c.developer);
+    EXPECT_EQ(rig.window.ComComboBox1.items.empty(), c.developer);
+    // Prepared on every machine.
+    EXPECT_EQ(rig.link.BlockCounts, ExpectedBlockCounts);
+    EXPECT_EQ(rig.link.TransferTotal, MaxChannel);
+  }
+}
+
+TEST(LinkWindowCreateTest, PortListIsTheSystemsThenTheSettingsExtras) {
+  ControllerRig rig;
+  rig.system.ports = {"ttyS0", "ttyUSB0"};
+  rig.settings.Set(setting::LinkGroup, setting::SerialPorts, "ttyACM1; ttyS0;;/dev/pts/7");
+  rig.Create();
+  EXPECT_EQ(rig.window.ComComboBox1.items,
+            (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyACM1", "/dev/pts/7"}));
+  EXPECT_EQ(rig.window.ComComboBox1.selected, 0);
+  EXPECT_EQ(rig.link.Transport, TransportUart);
+}
+
+TEST(LinkWindowCreateTest, TcpAddressFromTheSettings) {
+  struct Case {
+    const char* host;
+    const char* port;
+    int connects;
+    int wantPort;
+  };
+  constexpr Case cases[] = {
+      {nullptr, nullptr, 1, 5000},  // the defaults
+      {"127.0.0.1", "5123", 1, 5123},
+      {"127.0.0.1", "50x", 0, 0},
+      {"127.0.0.1", "70000", 0, 0},
+      {"", "5000", 0, 0},
+  };
+  for (const auto& c : cases) {
+    ControllerRig rig;
+    if (c.host) rig.settings.Set(setting::LinkGroup, setting::DeviceAddress, c.host);
+    if (c.port) rig.settings.Set(setting::LinkGroup, setting::DevicePort, c.port);
+    rig.device.silent = true;
+    rig.Create();
+    rig.clock.Advance(Timer1Interval);
+    EXPECT_EQ(rig.tcp.connects, c.connects) << (c.port ? c.port : "default");
+    if (c.connects == 0) continue;
+    EXPECT_EQ(rig.tcp.host, "127.0.0.1");
+    EXPECT_EQ(rig.tcp.port, c.wantPort);
+  }
+}
+
+TEST(LinkWindowCreateTest, NoConnectWhenTheLinkIsAlreadyUp) {
+  ControllerRig rig;
+  rig.Make();
+  rig.link.LinkState = LinkFound;
+  rig.controller->FormCreate(rig.system, rig.settings);
+  EXPECT_FALSE(rig.window.visible);
+  EXPECT_FALSE(rig.window.Timer1->Enabled());
+}
+
+TEST(LinkWindowCreateTest, TimersAndClosing) {
+  ControllerRig rig;
+  rig.Create();
+  EXPECT_EQ(rig.window.Timer1->Interval(), 1000);
+  EXPECT_EQ(rig.window.Timer2->Interval(), 20);
+  EXPECT_EQ(rig.window.HoldTimer->Interval(), 25);
+  EXPECT_EQ(rig.link.Timer1, rig.window.Timer1.get());
+  EXPECT_EQ(rig.window.caption, "系统");
+  rig.window.visible = true;
+  rig.window.FormCloseQuery();
+  EXPECT_FALSE(rig.window.visible);
+  EXPECT_TRUE(rig.window.Timer1->Enabled());  // only hidden
+}
+
+TEST(LinkWindowCreateTest, DestroyingTheControllerStopsItsTimersAndCallbacks) {
+  ControllerRig rig;
+  rig.Create();
+  rig.controller.reset();
+  EXPECT_EQ(rig.clock.ArmedTimers(), 0);
+  EXPECT_FALSE(rig.serial.OnBytes);
+  EXPECT_FALSE(rig.tcp.OnBytes);
+  EXPECT_FALSE(rig.hid.OnReport);
+  EXPECT_FALSE(rig.link.OnLinkEvent);
+}
+
+}  // namespace
+}  // namespace qv::test
