@@ -7,8 +7,8 @@
 namespace qv {
 namespace {
 
-constexpr int PasswordHigh = 35;  // System channel: first four digits
-constexpr int PasswordLow = 36;   // last two digits
+constexpr int PasswordHigh = 35;            // System channel: first four digits
+constexpr int PasswordLow = 36;             // last two digits
 constexpr std::uint8_t PasswordChange = 2;  // system sub-command
 
 std::string Hex(unsigned v) {

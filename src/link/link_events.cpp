@@ -38,7 +38,8 @@ void LinkController::SaveDone() {
 
   const int remembered = k.ui.SysModeIndex();
   std::vector<std::string> items;
-  for (int n = 1; n <= SlotCount; ++n) items.push_back(std::to_string(n) + "-" + k.ModeNames[n - 1]);
+  for (int n = 1; n <= SlotCount; ++n)
+    items.push_back(std::to_string(n) + "-" + k.ModeNames[n - 1]);
   k.ui.SetSysModeItems(items);
   k.ui.SetSysStartModeItems(items);
   k.ui.SelectSysMode(remembered);

@@ -1,8 +1,8 @@
 // The USB device list, the choice of the processor among it, and received reports.
+#include <algorithm>
+
 #include "link/hid_devices.h"
 #include "link/link_controller.h"
-
-#include <algorithm>
 
 namespace qv {
 

@@ -57,8 +57,8 @@ public:
   int serialBaud = DefaultBaud;          // the System page's rate box changes it
   std::vector<HidListEntry> DevListBox;  // HID devices of the processor's vendor
   int devListIndex = -1;
-  std::string LinkDeviceLaber;           // the transport or port being tried
-  std::string IPstrEdit;                 // TCP host and port
+  std::string LinkDeviceLaber;  // the transport or port being tried
+  std::string IPstrEdit;        // TCP host and port
   std::string IPPortStrEdit;
   std::string ReportIdEdit = "1";
 

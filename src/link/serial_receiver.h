@@ -29,7 +29,7 @@ private:
   void Push(std::uint8_t b);
   void Complete();
 
-  Bytes input_;        // bytes not yet looked at (fed while a frame was being handed on)
+  Bytes input_;  // bytes not yet looked at (fed while a frame was being handed on)
   bool feeding_ = false;
   Bytes rxBuffer_;
   State state_ = Hunting;

@@ -61,10 +61,8 @@ TEST(LinkWindowCreateTest, TcpAddressFromTheSettings) {
   };
   constexpr Case cases[] = {
       {nullptr, nullptr, 1, 5000},  // the defaults
-      {"127.0.0.1", "5123", 1, 5123},
-      {"127.0.0.1", "50x", 0, 0},
-      {"127.0.0.1", "70000", 0, 0},
-      {"", "5000", 0, 0},
+      {"127.0.0.1", "5123", 1, 5123}, {"127.0.0.1", "50x", 0, 0},
+      {"127.0.0.1", "70000", 0, 0},   {"", "5000", 0, 0},
   };
   for (const auto& c : cases) {
     ControllerRig rig;

@@ -38,8 +38,13 @@ struct DeviceFrame {
 // The device's reply frames. Byte 0 is the sync byte 05h (the report ID 01h over USB).
 inline Bytes ReplyFrame(std::uint8_t lead, std::uint8_t echo, int kind, int value, Bytes payload,
                         std::size_t length) {
-  Bytes f{lead, TagByte, static_cast<std::uint8_t>(length - 3), echo, 0,
-          static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(value >> 8),
+  Bytes f{lead,
+          TagByte,
+          static_cast<std::uint8_t>(length - 3),
+          echo,
+          0,
+          static_cast<std::uint8_t>(kind),
+          static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value & 0xFF)};
   f.insert(f.end(), payload.begin(), payload.end());
   f.resize(length - 1, 0);
@@ -138,7 +143,8 @@ private:
       } else {
         for (std::size_t i = 0; i < KeySize; ++i) p[4 + i] ^= key[i];
       }
-      f.checksumOk = p.size() == p[2] + 3u && Checksum(std::span(p.data(), p.size() - 1)) == p.back();
+      f.checksumOk =
+          p.size() == p[2] + 3u && Checksum(std::span(p.data(), p.size() - 1)) == p.back();
     }
     if (f.hello) {
       ++hellos;

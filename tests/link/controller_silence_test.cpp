@@ -57,8 +57,8 @@ TEST_F(SilenceTest, AnswerResetsTheSilentPeriods) {
 
 struct TransferSilence {
   const char* name;
-  int answered;      // requests answered before the device falls silent
-  bool repeated;     // the unanswered request goes out a second time
+  int answered;   // requests answered before the device falls silent
+  bool repeated;  // the unanswered request goes out a second time
 };
 
 class TransferSilenceTest : public SilenceTest,

@@ -30,9 +30,9 @@ std::vector<Bytes> Bytewise(const Bytes& b) {
   return out;
 }
 
-const Bytes Ack = StatusReply(SerialSync, 2);                                   // 30 bytes
+const Bytes Ack = StatusReply(SerialSync, 2);  // 30 bytes
 const Bytes Block = ReplyFrame(SerialSync, CmdRead, RegBlockRead, 0x0310, {0x12, 0x34}, 29);
-const Bytes Tiny{SerialSync, TagByte, 0x01, CmdWrite};                          // N = 1
+const Bytes Tiny{SerialSync, TagByte, 0x01, CmdWrite};  // N = 1
 
 struct StreamCase {
   const char* name;

@@ -54,11 +54,21 @@ struct AbsentCase {
 // No usable processor on the bus, by the state the link was in.
 TEST_F(UsbLinkTest, WithoutTheProcessor) {
   const AbsentCase cases[] = {
-      {"other product, not linked", {Other(UsbVendorId, 0x5740, "x")}, LinkFound, TransportUsb,
-       LinkFound, TransportUart, true},
+      {"other product, not linked",
+       {Other(UsbVendorId, 0x5740, "x")},
+       LinkFound,
+       TransportUsb,
+       LinkFound,
+       TransportUart,
+       true},
       {"unplugged while online", {}, LinkOnline, TransportUsb, LinkOffline, TransportUsb, false},
-      {"locked device", {Processor("locked")}, LinkOffline, TransportUsb, LinkOffline,
-       TransportUart, true},
+      {"locked device",
+       {Processor("locked")},
+       LinkOffline,
+       TransportUsb,
+       LinkOffline,
+       TransportUart,
+       true},
       {"online over TCP", {}, LinkOnline, TransportTcp, LinkOnline, TransportTcp, true},
       {"scanning serial ports", {}, LinkOffline, TransportUart, LinkOffline, TransportUart, true},
   };
@@ -81,9 +91,9 @@ TEST_F(UsbLinkTest, WithoutTheProcessor) {
 TEST_F(UsbLinkTest, ArrivalAndRemovalLines) {
   rig.hid.OnArrival(Processor());
   rig.hid.OnRemoval(Other(0x046D, 0xC52B, "m"));
-  EXPECT_EQ(rig.ui.history, (std::vector<std::string>{
-                                "Arrival of Quelvox DSPDevice VID=0483 PID=6914",
-                                "Removal of PadDevice VID=046D PID=C52B"}));
+  EXPECT_EQ(rig.ui.history,
+            (std::vector<std::string>{"Arrival of Quelvox DSPDevice VID=0483 PID=6914",
+                                      "Removal of PadDevice VID=046D PID=C52B"}));
 }
 
 TEST_F(UsbLinkTest, ReportsAreListedAndParsedOnlyFromTheCurrentDevice) {
@@ -127,13 +137,17 @@ TEST(HistoryLinesTest, ReadLinesHideThePasswordWords) {
 
 TEST(HistoryLinesTest, WriteLinesHideThePasswordChange) {
   const LineCase cases[] = {
-      {"parameter write", {0x01, 0x4B, 0x1B, 0xA7, 0x03, 0x1E, 0x00, 0x7B, 0x20},
+      {"parameter write",
+       {0x01, 0x4B, 0x1B, 0xA7, 0x03, 0x1E, 0x00, 0x7B, 0x20},
        "W 01  01 4b 1b a7 03 1e 00 7b 20 "},
-      {"password change", {0x01, 0x4B, 0x1B, 0xA7, 0x00, 0x37, 0x00, 0x02, 0x0C, 0x22, 0x00, 0x38, 0x20},
+      {"password change",
+       {0x01, 0x4B, 0x1B, 0xA7, 0x00, 0x37, 0x00, 0x02, 0x0C, 0x22, 0x00, 0x38, 0x20},
        "W 01  01 4b 1b a7 00 37 00 02 ** ** ** ** 20 "},
-      {"other system command", {0x01, 0x4B, 0x1B, 0xA7, 0x00, 0x37, 0x00, 0x03, 0x0C, 0x22, 0x00, 0x38},
+      {"other system command",
+       {0x01, 0x4B, 0x1B, 0xA7, 0x00, 0x37, 0x00, 0x03, 0x0C, 0x22, 0x00, 0x38},
        "W 01  01 4b 1b a7 00 37 00 03 0c 22 00 38 "},
-      {"password word write", {0x01, 0x4B, 0x1B, 0xA7, 0x00, 0x23, 0x04, 0xD2, 0x20},
+      {"password word write",
+       {0x01, 0x4B, 0x1B, 0xA7, 0x00, 0x23, 0x04, 0xD2, 0x20},
        "W 01  01 4b 1b a7 00 23 ** ** 20 "},
   };
   for (const auto& c : cases) EXPECT_EQ(UsbWriteLine(StartByte, c.bytes), c.line) << c.name;
