@@ -1,7 +1,8 @@
 #pragma once
 // The link window (TForm9) as data: its three timers, the serial port list, the USB device list,
 // the history list and its edits. It is normally hidden; the window layer renders it and calls
-// the link controller for its buttons. Closing it only hides it.
+// the link controller for its buttons. Closing it only hides it. The main window's LinkUi hands
+// its history lines (AddHistoryLine) on to this window's list.
 #include <functional>
 #include <memory>
 #include <string>
