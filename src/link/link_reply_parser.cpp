@@ -4,6 +4,7 @@
 // it. A frame too short for the fields its kind reads has no effect for that kind.
 #include <string>
 
+#include "link/history_lines.h"
 #include "link/link.h"
 
 namespace qv {
@@ -28,7 +29,12 @@ void Link::ParseReply(std::span<const std::uint8_t> frame) {
   for (std::size_t i = 0; i < length; ++i) {
     if (i + 1 < length) sum += frame[i];
     dump += ' ';
-    AppendHex(dump, frame[i]);
+    // The administrator password never appears in the debug memo.
+    if (IsPasswordByte(frame, i, false)) {
+      dump += "**";
+    } else {
+      AppendHex(dump, frame[i]);
+    }
   }
   const unsigned expected = (0x100 - (sum & 0xFF)) & 0xFF;
   const unsigned received = frame[length - 1];

@@ -220,6 +220,21 @@ TEST_F(ReplyParserTest, BadChecksumIsLoggedAndTheFrameStillApplies) {
   EXPECT_EQ(rig.ui.memo[2], "接收到的错误数据: " + HexBytes(frame));
 }
 
+TEST_F(ReplyParserTest, BadChecksumDumpHidesThePasswordWords) {
+  // System words 30..39: the password sits in words 35 and 36 (frame bytes 18..21).
+  Bytes frame = Reply(RegBlockRead, ChSystem * 256 + 30,
+                      Words({1, 2, 3, 4, 5, 0x0C22, 0x0038, 8, 9, 10}));
+  frame.back() = static_cast<std::uint8_t>(frame.back() + 1);
+  Parse(frame);
+  ASSERT_EQ(rig.ui.memo.size(), 3u);
+  std::string expected = "接收到的错误数据:";
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    expected += (i >= 18 && i <= 21) ? std::string(" **") : " " + HexBytes(Bytes{frame[i]});
+  }
+  EXPECT_EQ(rig.ui.memo[2], expected);
+  EXPECT_EQ(rig.model.DeviceImage[ChSystem][35], 0x0C22);  // still stored
+}
+
 TEST_F(ReplyParserTest, WrongTagIsDroppedSilently) {
   Bytes frame = Reply(RegStatus, 2, StatusPayload(0x55));
   frame[1] = 0x4C;
