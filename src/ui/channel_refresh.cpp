@@ -1,0 +1,264 @@
+#include "ui/channel_refresh.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "ui/band_highlight.h"
+#include "ui/form_texts.h"
+#include "ui/value_display.h"
+
+namespace qv {
+
+namespace {
+
+constexpr Rgb BorderManual{128, 128, 128};
+constexpr Rgb BorderAutomatic{255, 0, 0};
+constexpr int ModeSlots = 10;
+constexpr int SceneWord = 4;
+constexpr int ModeWord = 3;
+constexpr int InputWord = 0;
+
+std::string Digits(const char* pattern, long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+// The Hint of a control as a number; nothing when it is none.
+std::optional<int> HintNumber(const Control& c) {
+  const std::string& h = c.Hint();
+  int n = 0;
+  const auto [end, ec] = std::from_chars(h.data(), h.data() + h.size(), n);
+  if (ec != std::errc() || end != h.data() + h.size()) return std::nullopt;
+  return n;
+}
+
+// Shows a stored position in an edit through the value display, without sending.
+void ShowStoredValue(MainWindow& w, Edit& edit, int v) {
+  FormatValue(w.values, edit, StepNone, RefreshOrigin, v);
+}
+
+// The bar's change handler formats its value display. It runs also when the position does not
+// change, so that the display always shows the loaded value.
+void LoadTrackBar(TrackBar& bar, int v) {
+  const int before = bar.Position();
+  bar.SetPosition(v);
+  if (bar.Position() == before && bar.OnChange) {
+    auto handler = bar.OnChange;
+    handler(bar);
+  }
+}
+
+void LoadBypassButton(BitmapButton& button, int v) {
+  button.SetHint(v == 0 ? "1" : "0");
+  button.Click();
+}
+
+void LoadChannel(MainWindow& w, int c, bool all) {
+  const auto ch = static_cast<std::size_t>(c);
+  const std::string bypassCaption = w.Get("MusEQAllPassBtn").Caption();
+  for (int j = 0; j < ParamCount[ch]; ++j) {
+    Control* p = w.map.Primary(c, j);
+    if (!p || p == w.map.Example) continue;
+    Control* s = w.map.Secondary(c, j);
+    const int v = w.model.ChannelValues[ch][static_cast<std::size_t>(j)];
+    if (auto* bar = As<TrackBar>(p)) {
+      LoadTrackBar(*bar, v);
+    } else if (auto* button = As<GlassButton>(p)) {
+      button->SetDown(v != 0);
+    } else if (auto* bitmap = As<BitmapButton>(p)) {
+      if (bitmap->Caption() == bypassCaption) LoadBypassButton(*bitmap, v);
+    } else if (auto* box = As<ComboBox>(p)) {
+      if (auto* bypass = As<CheckBox>(s)) {
+        if (all) continue;
+        box->SetItemIndex(v % 10);
+        bypass->SetChecked(v / 10 != 0);
+      } else {
+        box->SetItemIndex(v);
+      }
+    } else if (auto* edit = As<Edit>(p)) {
+      const std::optional<int> kind = HintNumber(*edit);
+      if (!all || (kind && *kind > 7)) ShowStoredValue(w, *edit, v);
+    }
+  }
+}
+
+void SetRuntimeText(Control& c, const std::string& text) {
+  c.SetCaption(text);
+  c.SetHint(text);
+}
+
+void ShowModeButtons(MainWindow& w) {
+  const bool manual = w.model.DeviceImage[ChMusic][ModeWord] == 1;
+  w.Get<BitmapButton>("ManulModeBtn").SetFace(manual ? ButtonFace::Down : ButtonFace::Disabled);
+  w.Get<BitmapButton>("AutoModeBtn").SetFace(manual ? ButtonFace::Disabled : ButtonFace::Down);
+  const bool sing = w.model.DeviceImage[ChMusic][SceneWord] == 0;
+  w.Get<BitmapButton>("SingModeBtn").SetFace(sing ? ButtonFace::Down : ButtonFace::StayDown);
+  w.Get<BitmapButton>("DiscoModeBtn").SetFace(sing ? ButtonFace::StayDown : ButtonFace::Down);
+}
+
+void ShowMusicInput(MainWindow& w) {
+  const int input = w.model.DeviceImage[ChMusic][InputWord];
+  if (input < 0 || input >= static_cast<int>(w.map.MusicInputButtons.size())) return;
+  if (RadioButton* r = w.map.MusicInputButtons[static_cast<std::size_t>(input)]) r->SetChecked(true);
+}
+
+// The CH5..CH8 boxes sit on other outputs' pages; each shows the word of its own code.
+void ShowEffectLrBoxes(MainWindow& w) {
+  for (const char* name : {"CHN5EchoLRMixerBox", "CHN6EchoLRMixerBox", "CHN7EchoLRMixerBox",
+                           "CHN8EchoLRMixerBox"}) {
+    ComboBox& box = w.Get<ComboBox>(name);
+    box.SetItemIndex(w.model.Word(box.Tag()));
+  }
+}
+
+std::string ModeName(const MainWindow& w, int slot) {
+  if (slot < 0 || slot >= ModeSlots) return {};
+  return w.link.ModeNames[static_cast<std::size_t>(slot)];
+}
+
+void ShowPresetLists(MainWindow& w) {
+  std::vector<std::string> items;
+  for (int n = 1; n <= ModeSlots; ++n) items.push_back(std::to_string(n) + "-" + ModeName(w, n - 1));
+  const auto& system = w.model.DeviceImage[ChSystem];
+  ComboBox& mode = w.Get<ComboBox>("SysModeBox");
+  ComboBox& start = w.Get<ComboBox>("SysStartModeBox");
+  mode.SetItems(items);
+  start.SetItems(items);
+  start.SetItemIndex(system[12]);
+  mode.SetItemIndex(system[14]);
+  w.Get<Edit>("PresetModeEdit").SetText(ModeName(w, system[14]));
+}
+
+void ShowLinkedDevice(MainWindow& w, bool all) {
+  const auto& values = w.model.ChannelValues[ChSystem];
+  SetRuntimeText(w.Get("DeviceIDLabel"), Digits("%04ld", values[2]) + Digits("%04ld", values[3]));
+  SetRuntimeText(w.Get("SoftVersionPane"),
+                 "v" + std::to_string(values[4]) + "." + std::to_string(values[6]));
+  w.CurrentPassword = Digits("%04ld", values[35]) + Digits("%02ld", values[36] % 100);
+
+  ComboBox& rate = w.Get<ComboBox>("BaudBateBox");
+  if (rate.OnChange) {
+    auto handler = rate.OnChange;
+    handler(rate);
+  }
+
+  const bool admin = values[33] == 1;
+  const std::string level = w.Get(admin ? "ManagerLabel" : "UserLabel").Caption();
+  w.form.SetCaption(std::string(BaseCaption) + "[" + level + "]");
+  w.Get<RadioButton>(admin ? "AdminRadioButton" : "UserRadioButton").SetChecked(true);
+  w.Get("SysUserMangerGrop").SetEnabled(false);
+
+  if (all) {
+    ShowPresetLists(w);
+    if (w.link.DeviceStatus != DeviceHealthy) w.dialogs.ShowMessage(std::string(DeviceFaultMessage));
+  }
+  SetRuntimeText(w.Get("CurrentModeLabel"),
+                 std::to_string(w.model.DeviceImage[ChSystem][14] + 1) + " )");
+}
+
+// Re-evaluates which user Q edits the filter types enable (the handler sends nothing now).
+void RecheckFilterEdits(MainWindow& w) {
+  ComboBox& type = w.Get<ComboBox>("MusHPTypeBox");
+  if (type.OnChange) {
+    auto handler = type.OnChange;
+    handler(type);
+  }
+}
+
+bool OnEqPage(const MainWindow& w) { return w.CurrentPage == 0 || w.CurrentPage == 1; }
+
+}  // namespace
+
+void RefreshChannel(MainWindow& w, int arg) {
+  Model& m = w.model;
+  const bool all = arg == AllChannels;
+  w.RefreshInProgress = true;
+  w.link.NoSend = true;
+
+  m.Scene = m.DeviceImage[ChMusic][SceneWord] != 0 ? 1 : 0;
+  if (m.CurrentEqChannel == ChMusic || m.CurrentEqChannel == ChMusicDisco)
+    m.CurrentEqChannel = m.Scene == 0 ? ChMusic : ChMusicDisco;
+  RebuildChannelValues(m, m.Scene);
+  BindSharedControls(w.map, m, m.CurrentEqChannel);
+  ApplyManualMode(w, m.DeviceImage[ChMusic][ModeWord] != 0);
+
+  for (int c = 0; c <= MaxChannel; ++c)
+    if (all || c == arg) LoadChannel(w, c, all);
+
+  const auto& system = m.ChannelValues[ChSystem];
+  SetRuntimeText(w.Get("DeviceIDLabel"), Digits("%04lX", system[2]) + Digits("%04lX", system[3]));
+  ShowModeButtons(w);
+  ShowMusicInput(w);
+  ShowEffectLrBoxes(w);
+  if (w.link.LinkState != LinkOffline) ShowLinkedDevice(w, all);
+
+  if (OnEqPage(w)) RecheckFilterEdits(w);
+  ShowBandInCommonPanel(w.values, w.values.LastEditCode);
+  w.values.LastEditCode = w.DrawnEditCode;
+  w.values.LastEditValue = w.DrawnEditValue;
+  w.RefreshInProgress = false;
+
+  if (OnEqPage(w)) {
+    w.DrawEq(DrawAllCurves, m.CurrentEqChannel);
+    w.DrawEq(0, m.CurrentEqChannel);
+  }
+  WriteChannelCaption(w);
+  w.link.NoSend = false;
+}
+
+void ApplyManualMode(MainWindow& w, bool manual) {
+  for (int c = ChOut1; c <= ChOut8; ++c) {
+    for (int j = 1; j <= 5; ++j) {
+      Control* p = w.map.Primary(c, j);
+      if (As<TrackBar>(p) || As<ComboBox>(p)) p->SetEnabled(manual);
+    }
+  }
+  for (const char* name : {"SingModeBtn", "DiscoModeBtn", "MusPowerGainBar", "MusPowerFreBar"})
+    w.Get(name).SetEnabled(manual);
+
+  const int ch = w.model.CurrentEqChannel;
+  const bool music = ch == ChMusic || ch == ChMusicDisco;
+  const bool enabled = !music || manual;
+  for (const char* name : {"EQGropPanel", "LHPGropPanel", "DisEQPanel", "EQControlPanel"})
+    w.Get(name).SetEnabled(enabled);
+  for (const char* name : {"EQGropPanel", "LHPGropPanel", "EQControlPanel"})
+    w.Get<Panel>(name).SetBorderColour(enabled ? BorderManual : BorderAutomatic);
+}
+
+void WriteChannelCaption(MainWindow& w) {
+  const int tag = w.PageKey % 256;
+  std::string caption;
+  if (tag >= 0 && tag < static_cast<int>(w.map.PageButtons.size()) &&
+      w.map.PageButtons[static_cast<std::size_t>(tag)])
+    caption = w.map.PageButtons[static_cast<std::size_t>(tag)]->Caption();
+  const int ch = w.model.CurrentEqChannel;
+  switch (ch) {
+    case ChMic1: caption += "-1"; break;
+    case ChMic2: caption += "-2"; break;
+    case ChMic3: caption += "-3"; break;
+    case ChMic4: caption += "-4"; break;
+    default:
+      if (ch >= ChOut1 && ch <= ChOut8)
+        caption += "(Grop-" +
+                   std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1) +
+                   ")";
+  }
+  Label& form = w.Get<Label>("EQFormLabel");
+  form.SetCaption(caption);
+
+  const std::string chinese = std::string(CurrentChannelChinese);
+  const std::string english = std::string(CurrentChannelEnglish);
+  const std::string end = std::string(CurrentChannelEnd);
+  Label& current = w.Get<Label>("CurChnLabel");
+  if (w.UiLanguage == 1) {
+    current.SetCaption(chinese + form.Caption() + end);
+    current.SetHint(english + form.Hint() + end);
+  } else {
+    current.SetCaption(english + form.Caption() + end);
+    current.SetHint(chinese + form.Hint() + end);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+// The EQ parts that the EQ page and the effect page both carry.
+#include <string>
+
+#include "model/param_items.h"
+#include "ui/form_build.h"
+
+namespace qv {
+
+namespace {
+
+std::string Join(std::string_view prefix, std::string_view name, int n = 0) {
+  std::string s(prefix);
+  s += name;
+  if (n > 0) s += std::to_string(n);
+  return s;
+}
+
+}  // namespace
+
+Panel& FormBuilder::BandGroup(Control* parent, const std::string& panel, Bounds b,
+                              std::string_view prefix, int band) {
+  Panel& group = Frame(parent, panel, b, 0);
+  const std::string n = std::to_string(band);
+  Text(&group, {}, {4, 2, 84, 14}, "频段" + n, "Band " + n);
+  Combo(&group, Join(prefix, "ModeBox", band), {4, 18, 84, 20}, "1", BandModeItems);
+  Check(&group, Join(prefix, "BypassCheck", band), {4, 42, 16, 16});
+  Text(&group, {}, {22, 42, 66, 16}, "旁通", "Bypass");
+  Text(&group, {}, {4, 64, 30, 16}, "频率", "Freq");
+  TextEdit(&group, Join(prefix, "FreEdit", band), {34, 62, 54, 20}, "2");
+  Text(&group, {}, {4, 86, 30, 16}, "增益", "Gain");
+  TextEdit(&group, Join(prefix, "GainEdit", band), {34, 84, 54, 20}, "3");
+  Text(&group, {}, {4, 108, 30, 16}, "Q值", "Q");
+  TextEdit(&group, Join(prefix, "QEdit", band), {34, 106, 54, 20}, "4");
+  return group;
+}
+
+Panel& FormBuilder::FilterPanel(Control* parent, const std::string& panel, Bounds b,
+                                std::string_view prefix) {
+  Panel& p = Frame(parent, panel, b);
+  Title(&p, 6, 2, 260, "高通 / 低通滤波器", "High-pass / low-pass filter");
+  struct Filter {
+    std::string_view chinese, english, tag;
+    int y;
+  };
+  for (const Filter& f : {Filter{"高通", "HPF", "HP", 22}, Filter{"低通", "LPF", "LP", 70}}) {
+    Text(&p, {}, {6, f.y + 3, 34, 16}, f.chinese, f.english);
+    ComboBox& type = Combo(&p, Join(prefix, std::string(f.tag) + "TypeBox"), {40, f.y, 132, 22},
+                           "7", FilterTypeItems);
+    type.SetValues({FilterTypeValues.begin(), FilterTypeValues.end()});
+    TextEdit(&p, Join(prefix, std::string(f.tag) + "FreEdit"), {176, f.y, 90, 20}, "6");
+    Text(&p, {}, {40, f.y + 27, 60, 16}, "用户Q值", "User Q");
+    TextEdit(&p, Join(prefix, std::string(f.tag) + "userQEdit"), {104, f.y + 24, 60, 20}, "5");
+  }
+  return p;
+}
+
+Panel& FormBuilder::CommonPanel(Control* parent, const std::string& panel, Bounds b,
+                                std::string_view prefix) {
+  Panel& p = Frame(parent, panel, b);
+  Text(&p, {}, {6, 4, 40, 16}, "频段", "Band");
+  Status(&p, Join(prefix, "COMEQlabel"), {48, 4, 40, 16}, "1");
+  struct Row {
+    std::string_view chinese, english, bar, display;
+    int min, max;
+  };
+  constexpr std::array<Row, 3> rows{{
+      {"频率", "Freq", "ComEQFreBar", "ComEQFreEdit", 20, 20000},
+      {"增益", "Gain", "ComEQGainBar", "ComEQGainEdit", 0, 210},
+      {"Q值", "Q", "ComEQQValueBar", "ComEQQvalueEdit", 0, 109},
+  }};
+  int y = 26;
+  for (const Row& r : rows) {
+    Text(&p, {}, {6, y + 3, 40, 16}, r.chinese, r.english);
+    Bar(&p, Join(prefix, r.bar), {48, y, 150, 22}, r.min, r.max);
+    TextEdit(&p, Join(prefix, r.display), {202, y + 1, 64, 20}).SetReadOnly(true);
+    y += RowPitch;
+  }
+  return p;
+}
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+// The parameter controls take their ranges, ValueKind Hints and known item lists from the
+// parameter index map, so that the form and the map cannot drift apart.
+#include <string>
+
+#include "model/param_index_map.h"
+#include "ui/form_main.h"
+
+namespace qv {
+
+namespace {
+
+void ApplyToEditor(Control* c, const ParamEntry& e) {
+  if (auto* bar = As<TrackBar>(c)) {
+    bar->SetRange(e.min, e.max);
+  } else if (auto* edit = As<Edit>(c)) {
+    if (e.kind != NoKind) edit->SetHint(std::to_string(e.kind));
+  } else if (auto* box = As<ComboBox>(c)) {
+    if (box->Items().empty() && !e.items.empty()) {
+      box->SetItems({e.items.begin(), e.items.end()});
+      box->SetItemIndex(0);
+    }
+    if (e.kind != NoKind) box->SetHint(std::to_string(e.kind));
+  }
+}
+
+// A value pane or display edit shows its kind; the volume panes (no kind) keep their bar's last
+// position, which starts at 0.
+void ApplyToDisplay(Control* c, const ParamEntry& e) {
+  if (!As<ValuePane>(c) && !As<Edit>(c)) return;
+  c->SetHint(e.kind == NoKind ? std::string("0") : std::to_string(e.kind));
+}
+
+}  // namespace
+
+void TForm3::ApplyIndexMap() {
+  for (const ParamRow& row : ParamIndexMap()) {
+    for (const ParamEntry& e : row) {
+      if (e.binding != Binding::Map && e.binding != Binding::Shared) continue;
+      if (!e.control.empty()) ApplyToEditor(Find(std::string(e.control)), e);
+      if (!e.display.empty()) ApplyToDisplay(Find(std::string(e.display)), e);
+    }
+  }
+}
+
+}  // namespace qv

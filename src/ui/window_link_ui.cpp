@@ -1,0 +1,77 @@
+#include "ui/window_link_ui.h"
+
+#include "ui/channel_refresh.h"
+#include "ui/main_window.h"
+
+namespace qv {
+
+WindowLinkUi::WindowLinkUi(TForm3& form)
+    : form_(form), linkLabel_(form.Get<Label>("LinkLabel")) {}
+
+int WindowLinkUi::UiLanguage() const { return window_ ? window_->UiLanguage : 1; }
+
+int WindowLinkUi::NonChineseLocale() const { return window_ ? window_->NonChineseLocale : 0; }
+
+void WindowLinkUi::SetLinkLabelColour(LinkRgb colour) {
+  form_.Get<Control>("LinkLabel").SetFontColour(FromLinkColour(colour));
+}
+
+void WindowLinkUi::SetLinkDevice(const std::string& text) {
+  Control& label = form_.Get<Control>("LinkDeviceLaber");
+  label.SetCaption(text);
+  label.SetHint(text);
+  if (linkWindow_) {
+    linkWindow_->LinkDeviceLaber = text;
+    linkWindow_->Changed();
+  }
+}
+
+void WindowLinkUi::StatusWindowChanged(const StatusWindowModel& status) {
+  status_ = status;
+  if (OnStatusWindowChanged) OnStatusWindowChanged(status_);
+}
+
+int WindowLinkUi::SysModeIndex() const { return form_.Get<ComboBox>("SysModeBox").ItemIndex(); }
+
+void WindowLinkUi::SelectSysMode(int index) { form_.Get<ComboBox>("SysModeBox").SetItemIndex(index); }
+
+void WindowLinkUi::SetSysModeItems(const std::vector<std::string>& items) {
+  form_.Get<ComboBox>("SysModeBox").SetItems(items);
+}
+
+void WindowLinkUi::SelectSysStartMode(int index) {
+  form_.Get<ComboBox>("SysStartModeBox").SetItemIndex(index);
+}
+
+void WindowLinkUi::SetSysStartModeItems(const std::vector<std::string>& items) {
+  form_.Get<ComboBox>("SysStartModeBox").SetItems(items);
+}
+
+void WindowLinkUi::SetPresetModeName(const std::string& name) {
+  form_.Get<Edit>("PresetModeEdit").SetText(name);
+}
+
+void WindowLinkUi::SetNormalVolume(VolumeBar bar, int position) {
+  const char* name = bar == VolumeBar::Music ? "SysMusNormalVolBar"
+                     : bar == VolumeBar::Mic ? "SysMicNormalVolBar"
+                                             : "SysEffNormalVolBar";
+  form_.Get<TrackBar>(name).SetPosition(position);
+}
+
+void WindowLinkUi::SetDeviceId(const std::string& text) {
+  Control& label = form_.Get<Control>("DeviceIDLabel");
+  label.SetCaption(text);
+  label.SetHint(text);
+}
+
+void WindowLinkUi::AddMemoLine(const std::string& line) { form_.Get<Memo>("Memo2").AddLine(line); }
+
+void WindowLinkUi::AddHistoryLine(const std::string& line) {
+  if (linkWindow_) linkWindow_->AddHistoryLine(line);
+}
+
+void WindowLinkUi::RefreshChannel(int channel) {
+  if (window_) qv::RefreshChannel(*window_, channel);
+}
+
+}  // namespace qv
