@@ -37,6 +37,7 @@ MainWindow::MainWindow(Model& model, Link& link, TForm3& form, Dialogs& dialogs,
   graph.SetImageSize(image.Width(), image.Height());
   graph.DrawGrid(false);
   SyncGraphControls();
+  eqEditor.Attach();
 }
 
 void MainWindow::BuildMap() { BuildControlMap(map, form, model, RefreshInProgress); }

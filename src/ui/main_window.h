@@ -85,6 +85,10 @@ class MainWindow {
   ControlMap map;
   ValueContext values;
   EqGraph graph;
+  // The EQ editing: its selection and drag state (read by the edit tick) and its handlers,
+  // attached to the form when the window is created.
+  EqEditState eqEdit;
+  EqEditor eqEditor{values, graph, editView_, eqEdit};
 
   // --- view state ---
   int CurrentPage = 0;  // 0 EQ page, 1 effect, 2 mixer, 3 system, 4 factory
