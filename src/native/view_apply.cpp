@@ -1,0 +1,350 @@
+// Keeping the widgets in step with their controls. Every change is applied with the widget's
+// signals blocked, so that nothing the program does comes back as a user action.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextBlock>
+
+#include "native/view_form.h"
+#include "native/view_meter.h"
+#include "native/view_widgets.h"
+#include "platform/controls_button.h"
+#include "platform/controls_choice.h"
+#include "platform/controls_container.h"
+#include "platform/controls_data.h"
+#include "platform/controls_text.h"
+
+namespace qv {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Css(Rgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
+
+const char* FaceName(ButtonFace f) {
+  switch (f) {
+    case ButtonFace::Up: return "up";
+    case ButtonFace::Down: return "down";
+    case ButtonFace::StayDown: return "staydown";
+    case ButtonFace::Disabled: return "disabled";
+  }
+  return "up";
+}
+
+QStringList ToList(const std::vector<std::string>& items) {
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(items.size()));
+  for (const std::string& s : items) out << Q(s);
+  return out;
+}
+
+void SetListItems(QListWidget* list, const std::vector<std::string>& items, int index) {
+  list->clear();
+  list->addItems(ToList(items));
+  list->setCurrentRow(index);
+}
+
+void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  QTextDocument* doc = memo->document();
+  const int shown = memo->toPlainText().isEmpty() ? 0 : doc->blockCount();
+  // The debug memos grow a line at a time: append instead of rewriting everything.
+  const bool oneMore = shown > 0 && lines.size() == static_cast<std::size_t>(shown) + 1 &&
+                       doc->firstBlock().text() == Q(lines.front()) &&
+                       doc->lastBlock().text() == Q(lines[lines.size() - 2]);
+  if (oneMore) {
+    memo->appendPlainText(Q(lines.back()));
+  } else {
+    QStringList all = ToList(lines);
+    memo->setPlainText(all.join(QChar('\n')));
+  }
+  memo->moveCursor(QTextCursor::End);
+}
+
+void SetRows(QTableWidget* table, const KeyValueGrid& grid) {
+  table->setHorizontalHeaderLabels({Q(grid.KeyTitle()), Q(grid.ValueTitle())});
+  const auto& rows = grid.Rows();
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    table->setItem(r, 0, new QTableWidgetItem(Q(rows[static_cast<std::size_t>(r)].key)));
+    table->setItem(r, 1, new QTableWidgetItem(Q(rows[static_cast<std::size_t>(r)].value)));
+  }
+}
+
+void SelectGridRow(QTableWidget* table, const KeyValueGrid& grid) {
+  const int row = grid.Row() - 1;  // grid row 0 is the title row
+  if (row >= 0 && row < table->rowCount()) {
+    table->setCurrentCell(row, 0);
+  } else {
+    table->clearSelection();
+  }
+}
+
+}  // namespace
+
+void FormView::ControlChanged(Control& control, Property what) {
+  Apply(control, what);
+}
+
+void FormView::FormChanged(Form& form, FormProperty what) {
+  switch (what) {
+    case FormProperty::Caption:
+      window_->setWindowTitle(Q(form.Caption()));
+      break;
+    case FormProperty::Visible:
+      window_->setVisible(form.Visible());
+      break;
+    case FormProperty::BroughtToFront:
+      if (form.Visible()) {
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+      }
+      break;
+  }
+}
+
+void FormView::ApplyAll(Control& control) {
+  static constexpr Property all[] = {
+      Property::Caption, Property::Enabled,  Property::Bounds, Property::FontColour,
+      Property::Cursor,  Property::Text,     Property::ReadOnly, Property::Items,
+      Property::ItemIndex, Property::Range,  Property::Position, Property::Checked,
+      Property::Down,    Property::Face,     Property::ActivePage, Property::Lines,
+      Property::Rows,    Property::Scroll,   Property::Visible, Property::Focus};
+  for (Property p : all) Apply(control, p);
+}
+
+void FormView::Resync(Control& control) {
+  static constexpr Property state[] = {Property::Text,     Property::ItemIndex, Property::Position,
+                                       Property::Checked,  Property::Down,      Property::Rows};
+  for (Property p : state) {
+    if (p == Property::Rows && control.Class() != ControlClass::KeyValueGrid) continue;
+    Apply(control, p);
+  }
+  if (control.Class() == ControlClass::KeyValueGrid) Apply(control, Property::ItemIndex);
+}
+
+void FormView::ApplyStyle(const Entry& e) {
+  const Control& c = *e.control;
+  QString rules;
+  const Rgb font = c.FontColour();
+  if (!(font == Rgb{})) rules += QStringLiteral("color: %1;").arg(Css(font));
+  if (c.BackColour()) rules += QStringLiteral("background-color: %1;").arg(Css(*c.BackColour()));
+  if (const auto* panel = dynamic_cast<const Panel*>(&c)) {
+    rules += panel->BorderWidth() > 0 ? QStringLiteral("border: %1px solid %2;")
+                                            .arg(panel->BorderWidth())
+                                            .arg(Css(panel->BorderColour()))
+                                      : QStringLiteral("border: none;");
+  }
+  // A selector keeps the rules off the widget's children.
+  const QString sheet =
+      rules.isEmpty() ? QString() : QStringLiteral("#%1 { %2 }").arg(e.widget->objectName(), rules);
+  if (e.widget->styleSheet() != sheet) e.widget->setStyleSheet(sheet);
+}
+
+void FormView::ApplyBounds(const Entry& e) {
+  const Control& c = *e.control;
+  if (c.Class() == ControlClass::TabSheet &&
+      qobject_cast<QStackedWidget*>(e.widget->parentWidget())) {
+    return;  // the page control places its pages
+  }
+  if (auto* slider = qobject_cast<QSlider*>(e.widget)) {
+    slider->setOrientation(c.Height() > c.Width() ? Qt::Vertical : Qt::Horizontal);
+  }
+  e.widget->setGeometry(c.Left(), c.Top(), std::max(c.Width(), 0), std::max(c.Height(), 0));
+  if (!c.Parent()) {
+    FitClient();
+  } else if (c.Parent()->Class() == ControlClass::ScrollBox) {
+    FitScrollContent(*c.Parent());
+  }
+}
+
+void FormView::Apply(Control& control, Property what) {
+  Entry* e = Find(control);
+  if (!e) return;
+
+  if (QAction* action = e->action) {
+    const QSignalBlocker block(action);
+    auto& item = static_cast<MenuItem&>(control);
+    switch (what) {
+      case Property::Caption: action->setText(Q(item.Caption())); break;
+      case Property::Enabled: action->setEnabled(item.Enabled()); break;
+      case Property::Visible: action->setVisible(item.Visible()); break;
+      case Property::Checked:
+        if (item.Checked()) action->setCheckable(true);
+        action->setChecked(item.Checked());
+        break;
+      default: break;
+    }
+    return;
+  }
+  QWidget* w = e->widget;
+  if (!w) return;
+  const QSignalBlocker block(w);
+
+  switch (what) {
+    case Property::Caption: {
+      const QString text = Q(control.Caption());
+      if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(text);
+      } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(text);
+      }
+      break;
+    }
+    case Property::Enabled:
+      w->setEnabled(control.Enabled());
+      break;
+    case Property::Visible:
+      if (control.Class() != ControlClass::TabSheet) w->setVisible(control.Visible());
+      break;
+    case Property::Bounds:
+      ApplyBounds(*e);
+      break;
+    case Property::FontColour:
+    case Property::BackColour:
+    case Property::Border:
+      ApplyStyle(*e);
+      break;
+    case Property::Cursor:
+      if (control.Cursor() == CursorShape::Cross) {
+        w->setCursor(Qt::CrossCursor);
+      } else {
+        w->unsetCursor();
+      }
+      break;
+    case Property::Focus:
+      if (control.Focused()) {
+        if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+      } else if (w->hasFocus()) {
+        w->clearFocus();
+      }
+      break;
+    case Property::Text:
+    case Property::ReadOnly:
+      if (auto* edit = As<Edit>(&control)) {
+        auto* line = static_cast<QLineEdit*>(w);
+        if (line->text() != Q(edit->Text())) line->setText(Q(edit->Text()));
+        line->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+        line->setReadOnly(edit->ReadOnly());
+      }
+      break;
+    case Property::Items:
+      if (auto* combo = As<ComboBox>(&control)) {
+        auto* box = static_cast<QComboBox*>(w);
+        box->clear();
+        box->addItems(ToList(combo->Items()));
+        box->setCurrentIndex(combo->ItemIndex());
+      } else if (auto* list = As<ListBox>(&control)) {
+        SetListItems(static_cast<QListWidget*>(w), list->Items(), list->ItemIndex());
+      } else if (auto* files = As<FileList>(&control)) {
+        SetListItems(static_cast<QListWidget*>(w), files->Items(), files->ItemIndex());
+      }
+      break;
+    case Property::ItemIndex:
+      if (auto* combo = As<ComboBox>(&control)) {
+        static_cast<QComboBox*>(w)->setCurrentIndex(combo->ItemIndex());
+      } else if (auto* list = As<ListBox>(&control)) {
+        static_cast<QListWidget*>(w)->setCurrentRow(list->ItemIndex());
+      } else if (auto* files = As<FileList>(&control)) {
+        static_cast<QListWidget*>(w)->setCurrentRow(files->ItemIndex());
+      } else if (auto* grid = As<KeyValueGrid>(&control)) {
+        auto* table = static_cast<QTableWidget*>(w);
+        const QSignalBlocker blockSelection(table->selectionModel());
+        SelectGridRow(table, *grid);
+      }
+      break;
+    case Property::Range:
+    case Property::Position:
+      if (auto* bar = As<TrackBar>(&control)) {
+        auto* slider = static_cast<QSlider*>(w);
+        slider->setRange(bar->Min(), bar->Max());
+        slider->setValue(bar->Position());
+        slider->setPageStep(std::max(1, (bar->Max() - bar->Min()) / 10));
+      } else if (auto* meter = As<ProgressBar>(&control)) {
+        auto* m = static_cast<SegmentedMeter*>(w);
+        m->SetRange(meter->Min(), meter->Max());
+        m->SetValue(meter->Position());
+      }
+      break;
+    case Property::Checked:
+      if (auto* check = As<CheckBox>(&control)) {
+        static_cast<QCheckBox*>(w)->setChecked(check->Checked());
+      } else if (auto* radio = As<RadioButton>(&control)) {
+        static_cast<QRadioButton*>(w)->setChecked(radio->Checked());
+      }
+      break;
+    case Property::Down:
+      if (auto* glass = As<GlassButton>(&control)) {
+        static_cast<QPushButton*>(w)->setChecked(glass->Down());
+      }
+      break;
+    case Property::Face: {
+      ButtonFace face = ButtonFace::Up;
+      if (auto* b = As<BitmapButton>(&control)) face = b->Face();
+      else if (auto* p = As<PushButton>(&control)) face = p->Face();
+      else if (auto* g = As<GlassButton>(&control)) face = g->Face();
+      else break;
+      const QString name = QString::fromLatin1(FaceName(face));
+      if (w->property("qvFace").toString() != name) {
+        w->setProperty("qvFace", name);
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+      }
+      break;
+    }
+    case Property::ActivePage:
+      if (auto* pages = As<PageControl>(&control)) {
+        auto* stack = static_cast<QStackedWidget*>(w);
+        if (TabSheet* active = pages->ActivePage()) {
+          if (QWidget* page = WidgetOf(*active)) stack->setCurrentWidget(page);
+        }
+      }
+      break;
+    case Property::Lines:
+      if (auto* memo = As<Memo>(&control)) {
+        SetLines(static_cast<QPlainTextEdit*>(w), memo->Lines());
+      }
+      break;
+    case Property::Rows:
+      if (auto* grid = As<KeyValueGrid>(&control)) {
+        auto* table = static_cast<QTableWidget*>(w);
+        const QSignalBlocker blockSelection(table->selectionModel());
+        SetRows(table, *grid);
+        SelectGridRow(table, *grid);
+      }
+      break;
+    case Property::Scroll:
+      if (auto* box = As<ScrollBox>(&control)) {
+        auto* area = static_cast<QScrollArea*>(w);
+        const QSignalBlocker blockBar(area->horizontalScrollBar());
+        area->horizontalScrollBar()->setValue(box->HorzScrollPosition());
+      }
+      break;
+    case Property::Picture:
+      w->update();
+      break;
+    case Property::Hint:
+      break;  // the other language's text or a control's role, never shown
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,126 @@
+#include "native/view_style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace qv {
+
+QFont ViewFont() {
+  QFont f(ViewFontFamily);
+  f.setPixelSize(ViewFontPixels);
+  f.setStyleHint(QFont::SansSerif);
+  return f;
+}
+
+QString ViewStyleSheet() {
+  // Widgets carry the property qvClass (the control class) so that panes, panels and the page
+  // buttons' faces can be told apart from plain labels and buttons.
+  return QStringLiteral(R"(
+QWidget[qvWindow="true"] { background-color: rgb(28, 29, 32); }
+QLabel { color: rgb(214, 218, 224); background: transparent; }
+QLabel[qvClass="Panel"] { background-color: rgb(36, 38, 42); }
+QLabel[qvClass="ValuePane"] {
+  background-color: rgb(15, 16, 18); color: rgb(127, 220, 255);
+  border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 3px;
+}
+QGroupBox {
+  background-color: rgba(255, 255, 255, 8); border: 1px solid rgb(58, 61, 66);
+  border-radius: 4px; margin-top: 7px; color: rgb(159, 179, 200); font-weight: bold;
+}
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;
+  padding: 0px 3px; }
+QPushButton {
+  color: rgb(222, 226, 232);
+  background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(62, 65, 71),
+                                    stop:1 rgb(43, 45, 49));
+  border: 1px solid rgb(74, 78, 85); border-radius: 3px; padding: 1px 4px;
+}
+QPushButton:hover { border-color: rgb(110, 116, 126); }
+QPushButton:pressed { background-color: rgb(30, 31, 34); }
+QPushButton:checked { background-color: rgb(211, 84, 0); border-color: rgb(255, 140, 60);
+  color: white; }
+QPushButton:disabled { color: rgb(100, 104, 110); border-color: rgb(52, 55, 60); }
+QPushButton[qvFace="down"], QPushButton[qvFace="staydown"] {
+  background-color: rgb(0, 112, 216); border-color: rgb(80, 170, 255); color: white;
+  font-weight: bold;
+}
+QPushButton[qvFace="disabled"] { color: rgb(100, 104, 110); }
+QLineEdit {
+  background-color: rgb(15, 16, 18); color: rgb(232, 232, 232);
+  border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 3px;
+  selection-background-color: rgb(0, 112, 216);
+}
+QLineEdit:focus { border-color: rgb(255, 102, 0); }
+QLineEdit:read-only { color: rgb(160, 166, 175); }
+QComboBox {
+  background-color: rgb(42, 44, 48); color: rgb(222, 226, 232);
+  border: 1px solid rgb(74, 78, 85); border-radius: 2px; padding: 0px 4px;
+}
+QComboBox:disabled { color: rgb(100, 104, 110); }
+QComboBox QAbstractItemView {
+  background-color: rgb(32, 33, 36); color: rgb(222, 226, 232);
+  selection-background-color: rgb(0, 112, 216); border: 1px solid rgb(74, 78, 85);
+}
+QSlider::groove:horizontal { height: 4px; background: rgb(12, 13, 15);
+  border: 1px solid rgb(58, 61, 66); border-radius: 2px; }
+QSlider::groove:vertical { width: 4px; background: rgb(12, 13, 15);
+  border: 1px solid rgb(58, 61, 66); border-radius: 2px; }
+QSlider::sub-page:horizontal { background: rgb(180, 72, 0); border-radius: 2px; }
+QSlider::add-page:vertical { background: rgb(180, 72, 0); border-radius: 2px; }
+QSlider::handle:horizontal { width: 10px; margin: -7px 0px;
+  background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(200, 204, 210),
+                              stop:1 rgb(140, 144, 150));
+  border: 1px solid rgb(20, 20, 20); border-radius: 2px; }
+QSlider::handle:vertical { height: 10px; margin: 0px -7px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(200, 204, 210),
+                              stop:1 rgb(140, 144, 150));
+  border: 1px solid rgb(20, 20, 20); border-radius: 2px; }
+QSlider::handle:disabled { background: rgb(80, 83, 88); }
+QCheckBox, QRadioButton { color: rgb(214, 218, 224); background: transparent; spacing: 4px; }
+QCheckBox:disabled, QRadioButton:disabled { color: rgb(100, 104, 110); }
+QListWidget, QListView, QTableWidget, QPlainTextEdit {
+  background-color: rgb(15, 16, 18); color: rgb(214, 218, 224);
+  border: 1px solid rgb(58, 61, 66); selection-background-color: rgb(0, 112, 216);
+  alternate-background-color: rgb(24, 25, 28);
+}
+QHeaderView::section { background-color: rgb(42, 44, 48); color: rgb(200, 204, 210);
+  border: 0px; border-right: 1px solid rgb(58, 61, 66); padding: 2px 4px; }
+QTableWidget { gridline-color: rgb(44, 46, 50); }
+QScrollArea { background: transparent; border: 1px solid rgb(58, 61, 66); }
+QScrollArea > QWidget > QWidget { background: transparent; }
+QScrollBar:horizontal { height: 10px; background: rgb(20, 21, 23); }
+QScrollBar:vertical { width: 10px; background: rgb(20, 21, 23); }
+QScrollBar::handle { background: rgb(74, 78, 85); border-radius: 4px; min-width: 20px;
+  min-height: 20px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
+QToolTip { color: rgb(222, 226, 232); background-color: rgb(42, 44, 48);
+  border: 1px solid rgb(74, 78, 85); }
+QMessageBox { background-color: rgb(36, 38, 42); }
+)");
+}
+
+void ApplyViewStyle(QApplication& app) {
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette pal;
+  pal.setColor(QPalette::Window, look::Window);
+  pal.setColor(QPalette::WindowText, look::Text);
+  pal.setColor(QPalette::Base, look::Field);
+  pal.setColor(QPalette::AlternateBase, look::Surface);
+  pal.setColor(QPalette::Text, look::Text);
+  pal.setColor(QPalette::Button, look::Surface);
+  pal.setColor(QPalette::ButtonText, look::Text);
+  pal.setColor(QPalette::Highlight, look::Highlight);
+  pal.setColor(QPalette::HighlightedText, Qt::white);
+  pal.setColor(QPalette::ToolTipBase, look::Surface);
+  pal.setColor(QPalette::ToolTipText, look::Text);
+  pal.setColor(QPalette::PlaceholderText, look::MutedText);
+  pal.setColor(QPalette::Disabled, QPalette::Text, QColor(100, 104, 110));
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(100, 104, 110));
+  pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 104, 110));
+  app.setPalette(pal);
+  app.setFont(ViewFont());
+  app.setStyleSheet(ViewStyleSheet());
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// The one look of every window: a dark theme that matches the EQ graph, with a face that renders
+// both Chinese and Latin text.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+
+namespace qv {
+
+inline constexpr const char* ViewFontFamily = "Noto Sans CJK SC";
+inline constexpr int ViewFontPixels = 12;
+
+// Colours of the theme.
+namespace look {
+inline const QColor Window(28, 29, 32);
+inline const QColor Surface(36, 38, 42);
+inline const QColor Field(15, 16, 18);
+inline const QColor Border(58, 61, 66);
+inline const QColor Text(214, 218, 224);
+inline const QColor MutedText(138, 144, 153);
+inline const QColor Accent(255, 102, 0);     // the EQ curve's orange
+inline const QColor Highlight(0, 112, 216);  // selection, pressed page buttons
+}  // namespace look
+
+QFont ViewFont();
+QString ViewStyleSheet();
+// Fusion style, the dark palette, the face and the style sheet for the whole program.
+void ApplyViewStyle(QApplication& app);
+
+}  // namespace qv
