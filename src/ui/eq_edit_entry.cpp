@@ -85,9 +85,10 @@ void EqEditor::EditKeyDown(Edit&, int& key) {
 
 void EqEditor::EditKeyPress(Edit& edit, char32_t& ch) {
   if (ctx_.CurrentEdit != &edit) {
-    // Typing into an edit that was not current: its own text is the one to fall back to.
+    // Typing into an edit that was not current (reached without a click): a rejected entry falls
+    // back to this edit's own value, not to the text of the edit that was current.
     ctx_.CurrentEdit = &edit;
-    ctx_.LastGoodText = edit.Text();
+    ctx_.LastGoodText = StoredText(edit).value_or(edit.Text());
   }
   if (!PassesFilter(ch)) {
     ch = 0;

@@ -1,0 +1,205 @@
+// The band edits on the real window: selecting an edit, typing with the character filter and
+// Enter, leaving, the arrow keys, the mouse wheel and the common EQ track bars.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eq_edit_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class EqEntryTest : public EqEditTest {
+protected:
+  // Clicks the edit, empties it and types keys; returns the edit.
+  Edit& Retype(const std::string& name, const std::string& keys) {
+    Edit& edit = Get<Edit>(name);
+    edit.UserClick();
+    edit.UserSetText("");
+    Type(edit, keys);
+    return edit;
+  }
+  // Gives the edit the stored value typed, committed with Enter, and forgets what was sent.
+  Edit& Commit(const std::string& name, const std::string& keys) {
+    Edit& edit = Retype(name, keys);
+    edit.UserKeyPress(CharEnter);
+    tcp.sent.clear();
+    return edit;
+  }
+};
+
+TEST_F(EqEntryTest, ClickSelectsTheEditAndFollowsTheBandWithoutSending) {
+  Edit& gain = Get<Edit>("MusGainEdit3");
+  window.eqEdit.BandEditSelected = false;
+  gain.UserClick();
+  EXPECT_EQ(&CurrentEdit(), &gain);
+  EXPECT_EQ(form.FocusedControl(), &gain);
+  EXPECT_TRUE(window.eqEdit.BandEditSelected);
+  EXPECT_EQ(window.values.LastGoodText, gain.Text());
+  EXPECT_EQ(window.values.LastEditCode, Band(2, 2)) << "the tick redraws the band";
+  EXPECT_EQ(Get("ComEQGainBar").Tag(), Band(2, 2)) << "the common panel follows";
+  EXPECT_EQ(Get("EQP3Grop").Tag(), 1) << "the band is marked";
+  EXPECT_TRUE(SentFrames().empty());
+  EXPECT_FALSE(link.NoSend) << "NoSend is restored";
+}
+
+struct TypedCase {
+  const char* edit;
+  int band, field;
+  const char* keys;
+  const char* shownBeforeEnter;
+  const char* shownAfter;
+  int stored;  // -1: the entry is rejected, nothing is stored or sent
+};
+
+TEST_F(EqEntryTest, TypedTextIsFilteredAndCommittedByEnter) {
+  const TypedCase cases[] = {
+      {"MusFreEdit1", 0, 1, "1000Hz", "1000", "1000Hz", 1000},
+      {"MusFreEdit1", 0, 1, "12a", "12", "20Hz", 20},
+      {"MusFreEdit1", 0, 1, "25000", "25000", "20000Hz", 20000},
+      {"MusGainEdit2", 1, 2, "-3.5dB", "-3.5", "-3.6dB", 132},
+      {"MusQEdit4", 3, 3, "2", "2", "2.00", 37},
+      {"MusQEdit4", 3, 3, "-", "-", nullptr, -1},
+      {"MusFreEdit5", 4, 1, "1.2.3", "1.2.3", nullptr, -1},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " <- " + c.keys);
+    const std::string before = Get<Edit>(c.edit).Text();
+    const int storedBefore = model.Value(Band(c.band, c.field));
+    tcp.sent.clear();
+    Edit& edit = Retype(c.edit, c.keys);
+    EXPECT_EQ(edit.Text(), c.shownBeforeEnter);
+    EXPECT_TRUE(SentFrames().empty()) << "typing alone sends nothing";
+    edit.UserKeyPress(CharEnter);
+    EXPECT_EQ(edit.Text(), c.shownAfter ? c.shownAfter : before);
+    if (c.stored < 0) {
+      EXPECT_TRUE(SentFrames().empty());
+      EXPECT_EQ(model.Value(Band(c.band, c.field)), storedBefore);
+    } else {
+      EXPECT_EQ(SentFrames(), (Sent{{Band(c.band, c.field), c.stored}}));
+      EXPECT_EQ(model.Value(Band(c.band, c.field)), c.stored);
+    }
+  }
+}
+
+TEST_F(EqEntryTest, LeavingCommitsTypedTextOnly) {
+  // Typed and left for another edit: committed.
+  Edit& first = Retype("MusFreEdit1", "500");
+  Get<Edit>("MusFreEdit2").UserClick();
+  EXPECT_EQ(first.Text(), "500Hz");
+  EXPECT_EQ(SentFrames(), (Sent{{Band(0, 1), 500}}));
+
+  // Left unchanged: nothing to send.
+  tcp.sent.clear();
+  Get<Edit>("MusGainEdit2").UserClick();
+  Get<Edit>("MusQEdit2").UserClick();
+  EXPECT_TRUE(SentFrames().empty());
+
+  // Emptied and left: the last accepted text comes back.
+  Edit& q = Get<Edit>("MusQEdit2");
+  const std::string accepted = q.Text();
+  q.UserSetText("");
+  Get<Edit>("MusFreEdit3").UserClick();
+  EXPECT_EQ(q.Text(), accepted);
+  EXPECT_TRUE(SentFrames().empty());
+}
+
+TEST_F(EqEntryTest, TypingIntoAnEditReachedWithoutAClickFallsBackToItsOwnValue) {
+  Edit& second = Get<Edit>("MusFreEdit2");
+  const std::string own = second.Text();
+  ASSERT_NE(own, Get<Edit>("MusFreEdit1").Text());
+  form.UserFocus(&second);  // the keyboard's way in: no click
+  second.UserSetText("");
+  Type(second, "-");
+  second.UserKeyPress(CharEnter);
+  EXPECT_EQ(&CurrentEdit(), &second);
+  EXPECT_EQ(second.Text(), own);
+  EXPECT_TRUE(SentFrames().empty());
+}
+
+struct StepCase {
+  const char* edit;
+  int band, field;
+  const char* start;  // typed and committed first
+  int key;
+  const char* shown;
+  int stored;
+};
+
+TEST_F(EqEntryTest, ArrowKeysStepTheCurrentEditAndPassTheKeyOn) {
+  const StepCase cases[] = {
+      {"MusFreEdit1", 0, 1, "1000", KeyUp, "1015Hz", 1015},
+      {"MusFreEdit1", 0, 1, "1000", KeyRight, "1015Hz", 1015},
+      {"MusFreEdit1", 0, 1, "100", KeyDown, "99Hz", 99},
+      {"MusFreEdit1", 0, 1, "100", KeyLeft, "99Hz", 99},
+      {"MusFreEdit1", 0, 1, "20", KeyDown, "20Hz", 20},
+      {"MusGainEdit1", 0, 2, "0", KeyUp, "0.2dB", 151},
+      {"MusGainEdit1", 0, 2, "0", KeyLeft, "-0.2dB", 149},
+      {"MusQEdit1", 0, 3, "8", KeyRight, "8.50", 62},
+      {"MusQEdit1", 0, 3, "8", KeyDown, "7.60", 60},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " from " + c.start + " key " + std::to_string(c.key));
+    Edit& edit = Commit(c.edit, c.start);
+    EXPECT_EQ(edit.UserKeyDown(c.key), c.key);
+    EXPECT_EQ(edit.Text(), c.shown);
+    EXPECT_EQ(SentFrames(), (Sent{{Band(c.band, c.field), c.stored}}));
+  }
+  tcp.sent.clear();
+  EXPECT_EQ(Get<Edit>("MusQEdit1").UserKeyDown(65), 65);
+  EXPECT_TRUE(SentFrames().empty()) << "other keys do nothing";
+}
+
+TEST_F(EqEntryTest, WheelStepsTheSelectedEditUntilABandBypassBoxIsClicked) {
+  Edit& gain = Commit("MusGainEdit1", "0");
+  struct {
+    int delta;
+    const char* shown;
+  } const turns[] = {{120, "0.2dB"}, {240, "0.4dB"}, {0, "0.4dB"}, {-120, "0.2dB"}};
+  for (const auto& t : turns) {
+    EXPECT_TRUE(form.UserWheel(t.delta)) << "handled, also for delta 0";
+    EXPECT_EQ(gain.Text(), t.shown) << t.delta;
+  }
+  EXPECT_EQ(SentFrames().size(), 3u);
+
+  window.eqEdit.BandEditSelected = false;  // TODO: the band bypass box's click, once attached
+  tcp.sent.clear();
+  EXPECT_FALSE(form.UserWheel(120)) << "the wheel keeps its default handling";
+  EXPECT_EQ(gain.Text(), "0.2dB");
+  EXPECT_TRUE(SentFrames().empty());
+
+  gain.UserClick();
+  EXPECT_TRUE(form.UserWheel(120));
+  EXPECT_EQ(gain.Text(), "0.4dB");
+}
+
+struct BarCase {
+  const char* bar;
+  int position;
+  const char* edit;
+  int field;
+  const char* shown;
+};
+
+TEST_F(EqEntryTest, CommonBarsEditTheBandLikeATypedValue) {
+  const BarCase cases[] = {
+      {"ComEQFreBar", 2000, "MusFreEdit1", 1, "2000Hz"},
+      {"ComEQGainBar", 160, "MusGainEdit1", 2, "2.0dB"},
+      {"ComEQQValueBar", 37, "MusQEdit1", 3, "2.00"},
+  };
+  for (const BarCase& c : cases) {
+    SCOPED_TRACE(c.bar);
+    Get<Edit>("MusQEdit1").UserClick();  // any edit of band 1 binds the bars to it
+    window.values.CurrentEdit = &Get<Edit>("Example");
+    tcp.sent.clear();
+    Get<TrackBar>(c.bar).UserSetPosition(c.position);
+    Edit& edit = Get<Edit>(c.edit);
+    EXPECT_EQ(&CurrentEdit(), &edit);
+    EXPECT_EQ(edit.Text(), c.shown);
+    EXPECT_EQ(window.values.LastGoodText, c.shown);
+    EXPECT_EQ(SentFrames(), (Sent{{Band(0, c.field), c.position}}));
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
