@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "e2e/e2e_harness.h"
 
 namespace qv::e2e {
@@ -14,6 +16,8 @@ struct TransportCase {
   const char* name;
   bool serial;
 };
+
+void PrintTo(const TransportCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr TransportCase TransportCases[] = {{"Tcp", false}, {"Serial", true}};
 
