@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/event_wait.h"
+#include "event_wait.h"
 
 namespace qv::e2e {
 
