@@ -21,6 +21,7 @@
 #include "ui/eq_edit.h"
 #include "ui/form_link_headers.h"
 #include "ui/form_main.h"
+#include "ui/presets_file_state.h"
 #include "ui/value_context.h"
 
 namespace qv {
@@ -100,6 +101,7 @@ class MainWindow {
   int NonChineseLocale = 0;  // 1: questions are asked before changes
   bool RefreshInProgress = false;
   std::string CurrentPassword;  // the administrator password expected as the old one
+  PresetFileState presetFiles;  // the preset file list of the system page
 
   // The views above, for the EQ editing and anything else that takes them.
   EqEditWindow& EditWindow() { return editView_; }
