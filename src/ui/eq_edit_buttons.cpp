@@ -46,8 +46,11 @@ void EqEditor::ResetClick() {
       ctx_.dialogs.MessageBox(question, ConfirmCaption, BoxButtons::YesNo) != BoxAnswer::Yes) {
     return;
   }
+  // The refresh that ends the reset moves CurrentEdit to the last frequency edit it loads; the
+  // edit the user had selected is the one to show its new value.
+  Edit* current = ctx_.CurrentEdit;
   ResetEq(ctx_.model, ctx_.model.CurrentEqChannel);
-  if (ctx_.CurrentEdit && !IsPlaceholder(ctx_.CurrentEdit)) SelectEdit(*ctx_.CurrentEdit);
+  if (current && !IsPlaceholder(current)) SelectEdit(*current);
 }
 
 }  // namespace qv
