@@ -159,9 +159,14 @@ void FormView::ApplyStyle(const Entry& e) {
 
 void FormView::ApplyBounds(const Entry& e) {
   const Control& c = *e.control;
-  if (c.Class() == ControlClass::TabSheet &&
-      qobject_cast<QStackedWidget*>(e.widget->parentWidget())) {
-    return;  // the page control places its pages
+  if (auto* stack = qobject_cast<QStackedWidget*>(e.widget->parentWidget());
+      stack && c.Class() == ControlClass::TabSheet && c.Parent()) {
+    // The pages fill the page control; a page's bounds leave room for the (unused) tab strip.
+    const Control& pages = *c.Parent();
+    stack->setContentsMargins(std::max(c.Left(), 0), std::max(c.Top(), 0),
+                              std::max(pages.Width() - c.Left() - c.Width(), 0),
+                              std::max(pages.Height() - c.Top() - c.Height(), 0));
+    return;
   }
   if (auto* slider = qobject_cast<QSlider*>(e.widget)) {
     slider->setOrientation(c.Height() > c.Width() ? Qt::Vertical : Qt::Horizontal);
@@ -199,8 +204,11 @@ void FormView::Apply(Control& control, Property what) {
 
   switch (what) {
     case Property::Caption: {
-      const QString text = Q(control.Caption());
+      QString text = Q(control.Caption());
       if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A CR breaks the line, as on the form library's labels.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QChar('\r'), QChar('\n'));
         label->setText(text);
       } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);

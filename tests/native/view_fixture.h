@@ -107,6 +107,8 @@ struct SampleForm {
     info.SetBounds(210, 10, 40, 40);
     info.SetCaption("i");
     pages.SetBounds(470, 8, 200, 120);
+    page0.SetBounds(0, 10, 200, 110);  // below a tab strip of 10 pixels
+    page1.SetBounds(0, 10, 200, 110);
     onPage0.SetBounds(4, 4, 100, 20);
     onPage0.SetCaption("zero");
     onPage1.SetBounds(4, 4, 100, 20);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,6 +76,20 @@ TEST_F(ViewTest, MakesOneWidgetPerControlParentedAndPlacedAsDeclared) {
   ASSERT_NE(file->menu(), nullptr);
   EXPECT_TRUE(file->menu()->actions().contains(view->ActionOf(s.menuItem)));
   EXPECT_EQ(view->ActionOf(s.menuItem)->text(), "Open");
+}
+
+TEST_F(ViewTest, PagesLieWhereTheirBoundsSay) {
+  auto* stack = Widget<QStackedWidget>("Pages");
+  stack->layout()->activate();
+  EXPECT_EQ(view->WidgetOf("Page0")->geometry(), QRect(0, 10, 200, 110));
+  s.pages.SetActivePageIndex(1);
+  stack->layout()->activate();
+  EXPECT_EQ(view->WidgetOf("Page1")->geometry(), QRect(0, 10, 200, 110));
+}
+
+TEST_F(ViewTest, LabelLinesBreakAtCr) {
+  s.info.SetCaption("3.2dB\rQ:4.00\r1000.00Hz");
+  EXPECT_EQ(Widget<QLabel>("InfoLabel")->text(), "3.2dB\nQ:4.00\n1000.00Hz");
 }
 
 TEST_F(ViewTest, TallTrackBarsAreVertical) {

@@ -1,0 +1,59 @@
+#include "native/qt_dialogs.h"
+
+#include <QMessageBox>
+
+
+namespace qv {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QtDialogs::QtDialogs(std::string title, QWidget* parent)
+    : title_(Q(title)), parent_(parent) {}
+
+void QtDialogs::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, title_, Q(text), QMessageBox::Ok, parent_.data());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+BoxAnswer QtDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                BoxButtons buttons) {
+  QMessageBox::StandardButtons shown = QMessageBox::Ok;
+  QMessageBox::StandardButton fallback = QMessageBox::Ok;
+  QMessageBox::Icon icon = QMessageBox::Information;
+  switch (buttons) {
+    case BoxButtons::Ok:
+      break;
+    case BoxButtons::OkCancel:
+      shown = QMessageBox::Ok | QMessageBox::Cancel;
+      fallback = QMessageBox::Cancel;
+      icon = QMessageBox::Question;
+      break;
+    case BoxButtons::YesNo:
+      shown = QMessageBox::Yes | QMessageBox::No;
+      fallback = QMessageBox::No;
+      icon = QMessageBox::Question;
+      break;
+  }
+  QMessageBox box(icon, Q(caption), Q(text), shown, parent_.data());
+  box.setTextFormat(Qt::PlainText);
+  box.setEscapeButton(fallback);
+  const int pressed = box.exec();
+  switch (pressed) {
+    case QMessageBox::Ok: return BoxAnswer::Ok;
+    case QMessageBox::Cancel: return BoxAnswer::Cancel;
+    case QMessageBox::Yes: return BoxAnswer::Yes;
+    case QMessageBox::No: return BoxAnswer::No;
+    default:
+      // Closed without a button (the window's close box): the safe answer.
+      return buttons == BoxButtons::Ok ? BoxAnswer::Ok
+             : buttons == BoxButtons::OkCancel ? BoxAnswer::Cancel
+                                               : BoxAnswer::No;
+  }
+}
+
+}  // namespace qv

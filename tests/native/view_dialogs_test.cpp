@@ -1,0 +1,112 @@
+// The message boxes: caption, text and buttons as asked, the answer of the button pressed, and the
+// program's timers running while a box waits for the user.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "native/qt_clock.h"
+#include "native/qt_dialogs.h"
+#include "qt_wait.h"
+
+namespace qv::test {
+namespace {
+
+// Runs check on the box once it is open, then presses button (NoButton: closes the box with
+// Escape, as the user's close box would).
+void WhenBoxOpens(std::function<void(QMessageBox&)> check, QMessageBox::StandardButton button) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, check, button] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    check(*box);
+    if (button == QMessageBox::NoButton) {
+      box->reject();
+    } else {
+      box->button(button)->click();
+    }
+  });
+  poll->start();
+}
+
+TEST(QtDialogs, MessageBoxAnswersAsPressed) {
+  struct Case {
+    BoxButtons buttons;
+    QMessageBox::StandardButtons offered;
+    QMessageBox::StandardButton pressed;
+    BoxAnswer answer;
+  };
+  const Case cases[] = {
+      {BoxButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, BoxAnswer::Ok},
+      {BoxButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, BoxAnswer::Ok},
+      {BoxButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+       BoxAnswer::Cancel},
+      {BoxButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton,
+       BoxAnswer::Cancel},
+      {BoxButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, BoxAnswer::Yes},
+      {BoxButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, BoxAnswer::No},
+      {BoxButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, BoxAnswer::No},
+  };
+  QtDialogs dialogs("Software[Quelvox]");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pressed));
+    bool checked = false;
+    WhenBoxOpens(
+        [&](QMessageBox& box) {
+          checked = true;
+          EXPECT_EQ(box.windowTitle(), QString::fromUtf8("提示"));
+          EXPECT_EQ(box.text(), QString::fromUtf8("重置所有EQ参数?"));
+          EXPECT_EQ(box.standardButtons(), c.offered);
+        },
+        c.pressed);
+    EXPECT_EQ(dialogs.MessageBox("重置所有EQ参数?", "提示", c.buttons), c.answer);
+    EXPECT_TRUE(checked);
+  }
+}
+
+TEST(QtDialogs, PlainMessageCarriesTheProgramTitle) {
+  QtDialogs dialogs("Software[Quelvox]");
+  QString title, text;
+  WhenBoxOpens(
+      [&](QMessageBox& box) {
+        title = box.windowTitle();
+        text = box.text();
+      },
+      QMessageBox::Ok);
+  dialogs.ShowMessage("Link failure!");
+  EXPECT_EQ(title, "Software[Quelvox]");
+  EXPECT_EQ(text, "Link failure!");
+}
+
+TEST(QtDialogs, TimersRunWhileABoxIsOpen) {
+  QtClock clock;
+  std::unique_ptr<Timer> timer = clock.CreateTimer(5);
+  int ticks = 0;
+  timer->OnTimer = [&] { ++ticks; };
+  timer->SetEnabled(true);
+  int ticksWhenClosed = -1;
+  auto* parent = new QWidget;
+  QtDialogs dialogs("Software[Quelvox]", parent);
+  WhenBoxOpens(
+      [&](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), parent);
+        const int before = ticks;
+        EXPECT_TRUE(WaitFor([&] { return ticks >= before + 3; }));
+        ticksWhenClosed = ticks;
+      },
+      QMessageBox::Ok);
+  dialogs.ShowMessage("Please wait");
+  EXPECT_GE(ticksWhenClosed, 3);
+  delete parent;
+}
+
+}  // namespace
+}  // namespace qv::test
