@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,9 +35,11 @@ std::string Slurp(const std::string& path) {
 }
 
 CliRun Cli(const std::vector<std::string>& args) {
-  const std::string dir = testing::TempDir();
-  const std::string out = dir + "/response_out.txt";
-  const std::string err = dir + "/response_err.txt";
+  // ctest runs the cases as parallel processes: each needs files of its own.
+  const std::string dir = testing::TempDir() + "/qv-response-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string out = dir + "/out.txt";
+  const std::string err = dir + "/err.txt";
   std::string cmd = std::string("'") + QV_CLI_PATH + "'";
   for (const std::string& a : args) cmd += " '" + a + "'";  // the test's own texts, no quotes in them
   cmd += " >'" + out + "' 2>'" + err + "'";
