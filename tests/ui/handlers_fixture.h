@@ -1,0 +1,104 @@
+#pragma once
+// The whole main window with every handler installed, shown once as the program shows it, on the
+// manual clock. The link records each parameter it is handed while sending is allowed, so that
+// tests see what a handler sends (offline the link only stores it).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/manual_clock.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/transport.h"
+#include "storage/temp_folder.h"
+#include "ui/form_main.h"
+#include "ui/main_window.h"
+#include "ui/window_lifecycle.h"
+#include "ui/window_link_ui.h"
+
+namespace qv::test {
+
+struct SentParam {
+  ParamCode code = 0;
+  int position = 0;
+  friend bool operator==(const SentParam&, const SentParam&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const SentParam& s) {
+  return os << "(" << s.code / 256 << "/" << s.code % 256 << " = " << s.position << ")";
+}
+
+class RecordingLink : public Link {
+ public:
+  using Link::Link;
+  void SendParam(ParamCode code, int position) override {
+    if (!NoSend) sent.push_back({code, position});
+    Link::SendParam(code, position);
+  }
+  std::vector<SentParam> sent;
+};
+
+class RateRecordingSerial : public SerialPort {
+ public:
+  bool Open(const std::string&, int b) override {
+    baud = b;
+    open = true;
+    return true;
+  }
+  void Close() override { open = false; }
+  bool IsOpen() const override { return open; }
+  void SetBaud(int b) override { baud = b; }
+  bool Write(const Bytes& data) override {
+    writes.push_back(data);
+    return true;
+  }
+  int baud = 57600;
+  bool open = false;
+  std::vector<Bytes> writes;
+};
+
+constexpr const char* ChineseLocale = "zh_CN.UTF-8";
+constexpr const char* EnglishLocale = "en_US.UTF-8";
+
+class HandlersWindow : public ::testing::Test {
+ protected:
+  HandlersWindow() {
+    ui.Attach(window);
+    model.hooks = &link;
+    link.dialogs = &dialogs;
+    link.serial = &serial;
+  }
+
+  // The first showing, on a system with the given locale; forgets what it sent and showed.
+  void Show(const char* locale = ChineseLocale) {
+    lifecycle.FirstShow({folder.path(), {}, locale});
+    link.sent.clear();
+    dialogs.Clear();
+  }
+
+  template <class T = Control>
+  T& Get(const std::string& name) {
+    return form.Get<T>(name);
+  }
+  void Press(const std::string& pageButton) { Get<BitmapButton>(pageButton).UserClick(); }
+
+  qv::testing::TempFolder folder;
+  ManualClock clock;
+  Model model;
+  TForm3 form{clock};
+  WindowLinkUi ui{form};
+  RecordingLink link{model, ui};
+  ScriptedDialogs dialogs;
+  RateRecordingSerial serial;
+  EstimatedLabelMetrics metrics;
+  MainWindow window{model, link, form, dialogs, metrics};
+  WindowLifecycle lifecycle{window};
+};
+
+// Field f of band b (0-based) of a channel's EQ.
+constexpr ParamCode BandField(int channel, int band, int field) {
+  return MakeCode(channel, EqStart[static_cast<std::size_t>(channel)] + 5 * band + field);
+}
+
+}  // namespace qv::test
