@@ -4,11 +4,10 @@
 // ReadDone. The ratio to the floor should stay within 1.1.
 //
 // The simulator is found through QV_SIM, else beside the build's tools folder.
-#include <QCoreApplication>
-#include <QDir>
-
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <chrono>
 #include <cstdlib>
 #include <string>

@@ -33,8 +33,8 @@ TEST_P(ConnectTest, DownloadsTheImageAndKeepsItEqualThroughABurstOfChanges) {
   ASSERT_TRUE(names);
 
   Harness h;
-  h.Make(serial ? 0 : sim.TcpPort(), serial ? std::vector<std::string>{sim.PtyPath()}
-                                            : std::vector<std::string>{});
+  h.Make(serial ? 0 : sim.TcpPort(),
+         serial ? std::vector<std::string>{sim.PtyPath()} : std::vector<std::string>{});
   ASSERT_TRUE(h.WaitOnline());
   EXPECT_EQ(h.link().Transport, serial ? TransportUart : TransportTcp);
   EXPECT_EQ(h.ui.LinkLabel().Caption(), "The device is connected");

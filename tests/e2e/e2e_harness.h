@@ -75,9 +75,7 @@ struct Harness {
   Link& link() { return stack->link(); }
   LinkWindow& window() { return stack->window(); }
 
-  bool Online() {
-    return link().LinkState == LinkOnline && window().HoldTimer->Enabled();
-  }
+  bool Online() { return link().LinkState == LinkOnline && window().HoldTimer->Enabled(); }
   bool WaitOnline() {
     return WaitUntil([this] { return Online(); }, ConnectMs);
   }
@@ -99,8 +97,9 @@ struct Harness {
 };
 
 // Writes a distinct word into every index the download carries (channel 0 keeps its identity,
-// version and password; the words past each channel's blocks stay 0 on both sides), so that a word stored at the wrong place shows. The music channel's
-// scene word is 1 (Disco), which the link takes as the current scene once online.
+// version and password; the words past each channel's blocks stay 0 on both sides), so that a word
+// stored at the wrong place shows. The music channel's scene word is 1 (Disco), which the link
+// takes as the current scene once online.
 inline bool MarkImage(SimProcess& sim, int seed, int processor = 0) {
   std::vector<std::string> lines;
   const std::string at = "@" + std::to_string(processor) + " ";
@@ -126,7 +125,8 @@ inline std::vector<std::string> ImageDifferences(const Model& model, const SimIm
   std::vector<std::string> out;
   for (int ch = 0; ch < SimChannels; ++ch) {
     for (int i = 0; i < ComparedWords; ++i) {
-      const auto ours = model.DeviceImage[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)];
+      const auto ours =
+          model.DeviceImage[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)];
       const auto theirs = sim[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)];
       if (ours != theirs)
         out.push_back(std::to_string(ch) + "/" + std::to_string(i) + " " + std::to_string(ours) +

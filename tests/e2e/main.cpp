@@ -1,12 +1,11 @@
 // Runs the end-to-end tests inside a Qt application object, with a configuration folder of their
 // own so that nothing reads or writes the user's settings.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
 #include <csignal>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -39,8 +39,9 @@ protected:
   // The same TCP port again (the processor comes back at its address), or a new pseudo-terminal.
   std::unique_ptr<SimProcess> StartSim(int tcpPort) {
     const std::vector<std::string> args =
-        GetParam().serial ? std::vector<std::string>{"--pty"}
-                          : std::vector<std::string>{"--tcp", "127.0.0.1:" + std::to_string(tcpPort)};
+        GetParam().serial
+            ? std::vector<std::string>{"--pty"}
+            : std::vector<std::string>{"--tcp", "127.0.0.1:" + std::to_string(tcpPort)};
     return std::make_unique<SimProcess>(SimProgram(), args);
   }
 };

@@ -1,12 +1,11 @@
 // Garbage on the serial line between the processor's frames: the receiver skips it and every
 // frame still arrives whole. The simulator writes noise before each frame it sends and extra
 // bursts of garbage while the link is online; its log shows what it was asked.
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <map>
 #include <sstream>
 #include <string>
