@@ -35,6 +35,8 @@ struct SentFrame {
   Bytes bytes;
 };
 
+inline constexpr int SystemPage = 3;  // MainPageControl's page of the presets and users
+
 class ModesTest : public WindowTest {
  protected:
   ModesTest() {
