@@ -55,6 +55,14 @@ void LoadBypassButton(BitmapButton& button, int v) {
   button.Click();
 }
 
+// Whether a shared edit now edits the slot's own channel (or its group leader). Showing a value
+// stores it at the edit's code, so a row whose shared edits are bound to another channel must
+// not be shown through them.
+bool EditsChannelOf(const MainWindow& w, const Edit& edit, int c, int j) {
+  const ParamCode own = MirrorCode(w.model, MakeCode(c, j), c);
+  return ChannelOf(ResolveCode(w.model, edit.Tag())) == ChannelOf(own);
+}
+
 void LoadChannel(MainWindow& w, int c, bool all) {
   const auto ch = static_cast<std::size_t>(c);
   const std::string bypassCaption = w.Get("MusEQAllPassBtn").Caption();
@@ -79,7 +87,8 @@ void LoadChannel(MainWindow& w, int c, bool all) {
       }
     } else if (auto* edit = As<Edit>(p)) {
       const std::optional<int> kind = HintNumber(*edit);
-      if (!all || (kind && *kind > 7)) ShowStoredValue(w, *edit, v);
+      if ((!all || (kind && *kind > 7)) && EditsChannelOf(w, *edit, c, j))
+        ShowStoredValue(w, *edit, v);
     }
   }
 }
@@ -167,6 +176,8 @@ void RecheckFilterEdits(MainWindow& w) {
   }
 }
 
+bool IsMusic(int channel) { return channel == ChMusic || channel == ChMusicDisco; }
+
 bool OnEqPage(const MainWindow& w) { return w.CurrentPage == 0 || w.CurrentPage == 1; }
 
 }  // namespace
@@ -178,7 +189,7 @@ void RefreshChannel(MainWindow& w, int arg) {
   w.link.NoSend = true;
 
   m.Scene = m.DeviceImage[ChMusic][SceneWord] != 0 ? 1 : 0;
-  if (m.CurrentEqChannel == ChMusic || m.CurrentEqChannel == ChMusicDisco)
+  if (IsMusic(m.CurrentEqChannel))
     m.CurrentEqChannel = m.Scene == 0 ? ChMusic : ChMusicDisco;
   RebuildChannelValues(m, m.Scene);
   BindSharedControls(w.map, m, m.CurrentEqChannel);
@@ -186,6 +197,9 @@ void RefreshChannel(MainWindow& w, int arg) {
 
   for (int c = 0; c <= MaxChannel; ++c)
     if (all || c == arg) LoadChannel(w, c, all);
+  // The scene moved the music EQ to the other music channel: show that one's EQ as well.
+  if (IsMusic(arg) && IsMusic(m.CurrentEqChannel) && arg != m.CurrentEqChannel)
+    LoadChannel(w, m.CurrentEqChannel, false);
 
   const auto& system = m.ChannelValues[ChSystem];
   SetRuntimeText(w.Get("DeviceIDLabel"), Digits("%04lX", system[2]) + Digits("%04lX", system[3]));
@@ -229,24 +243,29 @@ void ApplyManualMode(MainWindow& w, bool manual) {
 
 void WriteChannelCaption(MainWindow& w) {
   const int tag = w.PageKey % 256;
-  std::string caption;
-  if (tag >= 0 && tag < static_cast<int>(w.map.PageButtons.size()) &&
-      w.map.PageButtons[static_cast<std::size_t>(tag)])
-    caption = w.map.PageButtons[static_cast<std::size_t>(tag)]->Caption();
+  std::string caption, other;
+  if (tag >= 0 && tag < PageButtonCount) {
+    const auto t = static_cast<std::size_t>(tag);
+    if (w.map.PageButtons[t]) caption = w.map.PageButtons[t]->Caption();
+    other = std::string(w.UiLanguage == 1 ? PageButtonSpecs[t].english : PageButtonSpecs[t].chinese);
+  }
   const int ch = w.model.CurrentEqChannel;
+  std::string suffix;
   switch (ch) {
-    case ChMic1: caption += "-1"; break;
-    case ChMic2: caption += "-2"; break;
-    case ChMic3: caption += "-3"; break;
-    case ChMic4: caption += "-4"; break;
+    case ChMic1: suffix = "-1"; break;
+    case ChMic2: suffix = "-2"; break;
+    case ChMic3: suffix = "-3"; break;
+    case ChMic4: suffix = "-4"; break;
     default:
       if (ch >= ChOut1 && ch <= ChOut8)
-        caption += "(Grop-" +
-                   std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1) +
-                   ")";
+        suffix = "(Grop-" +
+                 std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1) +
+                 ")";
   }
+  // The Hint keeps the other language's form, so that a language switch finds both.
   Label& form = w.Get<Label>("EQFormLabel");
-  form.SetCaption(caption);
+  form.SetCaption(caption + suffix);
+  form.SetHint(other + suffix);
 
   const std::string chinese = std::string(CurrentChannelChinese);
   const std::string english = std::string(CurrentChannelEnglish);

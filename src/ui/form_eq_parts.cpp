@@ -26,11 +26,11 @@ Panel& FormBuilder::BandGroup(Control* parent, const std::string& panel, Bounds 
   Check(&group, Join(prefix, "BypassCheck", band), {4, 42, 16, 16});
   Text(&group, {}, {22, 42, 66, 16}, "旁通", "Bypass");
   Text(&group, {}, {4, 64, 30, 16}, "频率", "Freq");
-  TextEdit(&group, Join(prefix, "FreEdit", band), {34, 62, 54, 20}, "2");
+  TextEdit(&group, Join(prefix, "FreEdit", band), {34, 62, 54, 20}, "2").SetText("20Hz");
   Text(&group, {}, {4, 86, 30, 16}, "增益", "Gain");
-  TextEdit(&group, Join(prefix, "GainEdit", band), {34, 84, 54, 20}, "3");
+  TextEdit(&group, Join(prefix, "GainEdit", band), {34, 84, 54, 20}, "3").SetText("-30.0dB");
   Text(&group, {}, {4, 108, 30, 16}, "Q值", "Q");
-  TextEdit(&group, Join(prefix, "QEdit", band), {34, 106, 54, 20}, "4");
+  TextEdit(&group, Join(prefix, "QEdit", band), {34, 106, 54, 20}, "4").SetText("0.1");
   return group;
 }
 
@@ -38,18 +38,22 @@ Panel& FormBuilder::FilterPanel(Control* parent, const std::string& panel, Bound
                                 std::string_view prefix) {
   Panel& p = Frame(parent, panel, b);
   Title(&p, 6, 2, 260, "高通 / 低通滤波器", "High-pass / low-pass filter");
+  // Design texts: the texts of the start-up values (the graph reads the user Q edits as numbers).
   struct Filter {
-    std::string_view chinese, english, tag;
+    std::string_view chinese, english, tag, frequency;
     int y;
   };
-  for (const Filter& f : {Filter{"高通", "HPF", "HP", 22}, Filter{"低通", "LPF", "LP", 70}}) {
+  for (const Filter& f : {Filter{"高通", "HPF", "HP", "20.0Hz", 22},
+                          Filter{"低通", "LPF", "LP", "20000.0Hz", 70}}) {
     Text(&p, {}, {6, f.y + 3, 34, 16}, f.chinese, f.english);
     ComboBox& type = Combo(&p, Join(prefix, std::string(f.tag) + "TypeBox"), {40, f.y, 132, 22},
                            "7", FilterTypeItems);
     type.SetValues({FilterTypeValues.begin(), FilterTypeValues.end()});
-    TextEdit(&p, Join(prefix, std::string(f.tag) + "FreEdit"), {176, f.y, 90, 20}, "6");
+    TextEdit(&p, Join(prefix, std::string(f.tag) + "FreEdit"), {176, f.y, 90, 20}, "6")
+        .SetText(std::string(f.frequency));
     Text(&p, {}, {40, f.y + 27, 60, 16}, "用户Q值", "User Q");
-    TextEdit(&p, Join(prefix, std::string(f.tag) + "userQEdit"), {104, f.y + 24, 60, 20}, "5");
+    TextEdit(&p, Join(prefix, std::string(f.tag) + "userQEdit"), {104, f.y + 24, 60, 20}, "5")
+        .SetText("0.1");
   }
   return p;
 }

@@ -42,9 +42,9 @@ void TForm3::BuildFactoryPage(TabSheet& sheet) {
     const int y = 44 + RowPitch * (band % 8);
     b.Text(&eq, {}, {x, y + 3, 60, 16}, BandCaption(band, true), BandCaption(band, false));
     b.Combo(&eq, std::string(FactoryModeBoxes[i]), {x + 62, y, 130, 22}, "0", FactoryModeItems);
-    b.TextEdit(&eq, std::string(FactoryFreEdits[i]), {x + 196, y, 62, 20}, "2");
-    b.TextEdit(&eq, std::string(FactoryGainEdits[i]), {x + 262, y, 62, 20}, "3");
-    b.TextEdit(&eq, std::string(FactoryQEdits[i]), {x + 328, y, 40, 20}, "4");
+    b.TextEdit(&eq, std::string(FactoryFreEdits[i]), {x + 196, y, 62, 20}, "2").SetText("20Hz");
+    b.TextEdit(&eq, std::string(FactoryGainEdits[i]), {x + 262, y, 62, 20}, "3").SetText("-30.0dB");
+    b.TextEdit(&eq, std::string(FactoryQEdits[i]), {x + 328, y, 40, 20}, "4").SetText("0.1");
   }
 
   GroupBox& io = b.Group(&sheet, "FactoryIoGroup", {4, 270, 760, 110});
