@@ -3,10 +3,13 @@
 // ("tcp: 127.0.0.1:<port>", "serial: /dev/pts/N"), answers control lines on its standard input,
 // and can be killed outright (SIGKILL, as when the device loses power). Every wait is bounded and
 // runs the event loop, so the link under test keeps working meanwhile.
+#include <sys/prctl.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -36,6 +39,9 @@ public:
       if (a == "--tcp" || a == "--pty") ++expected;
     }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Should this program die without killing it, the simulator goes too (it would otherwise keep
+    // its port and pseudo-terminal open).
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start(QString::fromStdString(program), list);
     if (!process_.waitForStarted(SimStartMs)) return;
     for (int i = 0; i < expected; ++i) {
