@@ -21,5 +21,12 @@ constexpr int ExitBadArguments = 2;
 
 int RunResponse(Args args, std::ostream& out, std::ostream& err);
 int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err);
+int RunInfo(Args args, std::ostream& out, std::ostream& err);
+int RunDump(Args args, std::ostream& out, std::ostream& err);
+int RunGet(Args args, std::ostream& out, std::ostream& err);
+int RunSet(Args args, std::ostream& out, std::ostream& err);
+int RunBackup(Args args, std::ostream& out, std::ostream& err);
+int RunRestore(Args args, std::ostream& out, std::ostream& err);
+int RunDiff(Args args, std::ostream& out, std::ostream& err);
 
 }  // namespace qv::cli

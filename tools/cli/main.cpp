@@ -9,7 +9,20 @@
 namespace qv::cli {
 namespace {
 
-constexpr std::array<Command, 2> Commands{{
+constexpr std::array<Command, 9> Commands{{
+    {"info", "--device D... [--json]",
+     "identifier, version, current and power-up slot and slot names of each device", RunInfo},
+    {"dump", "--device D... [--json]",
+     "every parameter of every channel: names, word and the text the window shows", RunDump},
+    {"get", "CODE --device D... [--json]", "one parameter (decimal, 0x hex or channel/index)", RunGet},
+    {"set", "CODE VALUE --device D... [--json]",
+     "send one parameter and wait until each device has acknowledged it", RunSet},
+    {"backup", "--out DIR --device D... [--json]",
+     "save each device as a preset file named after its identifier", RunBackup},
+    {"restore", "FILE --device D... [--json]",
+     "write a preset file to each device, read it back and report every differing word", RunRestore},
+    {"diff", "FILE FILE | FILE --device D... [--json]",
+     "the parameters that differ between two preset files or a file and devices", RunDiff},
     {"response", "--type T --freq F --q Q --gain G",
      "print the 513-point response curve of one EQ band or filter", RunResponse},
     {"set-master-password", "[--settings FILE]",

@@ -1,0 +1,88 @@
+// quelvox-cli backup --out DIR: each device downloaded and saved as a preset file named after its
+// identifier ("<identifier>.Nddt"), by the same preset file code as the window's save.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "commands.h"
+#include "device_facts.h"
+#include "device_runner.h"
+#include "json_text.h"
+#include "storage/preset_file.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::string_view BackupName = "backup";
+constexpr std::string_view BackupSynopsis =
+    "usage: quelvox-cli backup --out DIR --device D [--device D ...] [--json]\n"
+    "  DIR  folder for the files (created when missing); each device is saved as\n"
+    "       DIR/<identifier>.Nddt, replacing an older backup of the same device\n";
+
+}  // namespace
+
+int RunBackup(Args args, std::ostream& out, std::ostream& err) {
+  const std::string usage = std::string(BackupSynopsis) + std::string(DeviceOptionsHelp);
+  const std::optional<CommonArgs> a = ParseCommonArgs(args, BackupName, usage, {"--out"}, err);
+  if (!a) return ExitBadArguments;
+  if (a->help) {
+    out << usage;
+    return 0;
+  }
+  if (!a->positional.empty()) return BadUsage(err, BackupName, usage, "unexpected '" + a->positional[0] + "'");
+  const auto outOption = a->values.find("--out");
+  if (outOption == a->values.end()) return BadUsage(err, BackupName, usage, "no --out DIR given");
+  if (a->devices.empty()) return BadUsage(err, BackupName, usage, "no --device given");
+  const std::filesystem::path dir = outOption->second;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec))
+    return BadUsage(err, BackupName, usage, "'" + dir.string() + "' is not a folder that can be made");
+
+  std::vector<std::string> files(a->devices.size());
+  std::map<std::string, std::size_t> saved;  // identifier -> device that saved it in this run
+  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+    const std::string id = DeviceIdentifier(s.model());
+    // Two devices reporting one identifier must not overwrite each other's backup.
+    if (const auto other = saved.find(id); other != saved.end()) {
+      s.Fail("identifier " + id + " was already saved from " + a->devices[other->second].text);
+      return;
+    }
+    const PresetStatus status = SavePresetFile(dir, id, s.model());
+    if (status != PresetStatus::Ok) {
+      s.Fail(std::string(MessageFor(status).english) + " (" + PresetPath(dir, id).string() + ")");
+      return;
+    }
+    saved[id] = i;
+    files[i] = PresetPath(dir, id).string();
+    s.Finish(Outcome::Ok, files[i]);
+  });
+
+  if (a->json) {
+    out << "{\"command\":\"backup\",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
+          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      if (rows[i].outcome == Outcome::Ok)
+        out << ",\"file\":" << JsonString(files[i]) << '}';
+      else
+        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome != Outcome::Ok) {
+        err << "quelvox-cli backup: " << rows[i].device << ": " << rows[i].detail << '\n';
+        continue;
+      }
+      if (rows.size() == 1) out << files[i] << '\n';
+    }
+    if (rows.size() > 1) PrintSummary(out, rows);
+  }
+  out.flush();
+  return ExitStatus(rows);
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,69 @@
+#include "cli_args.h"
+
+#include <algorithm>
+#include <set>
+
+namespace qv::cli {
+
+int BadUsage(std::ostream& err, std::string_view name, std::string_view usage, const std::string& why) {
+  err << "quelvox-cli " << name << ": " << why << '\n' << usage;
+  return ExitBadArguments;
+}
+
+std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std::string_view usage,
+                                          const std::vector<std::string_view>& valueOptions,
+                                          std::ostream& err) {
+  CommonArgs out;
+  std::set<std::string> seen;
+  auto bad = [&](const std::string& why) {
+    BadUsage(err, name, usage, why);
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+      continue;
+    }
+    if (arg == "--json") {
+      out.json = true;
+      continue;
+    }
+    if (!arg.starts_with("-") || arg == "-") {
+      out.positional.emplace_back(arg);
+      continue;
+    }
+    std::string_view option = arg;
+    std::optional<std::string_view> value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      option = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    const bool takesValue = option == "--device" || option == "--timeout" ||
+                            std::find(valueOptions.begin(), valueOptions.end(), option) != valueOptions.end();
+    if (!takesValue) return bad("unknown option '" + std::string(option) + "'");
+    if (!value) {
+      if (i + 1 >= args.size()) return bad("missing value for '" + std::string(option) + "'");
+      value = args[++i];
+    }
+    if (option == "--device") {
+      DeviceSpecParse parsed = ParseDeviceSpec(*value);
+      if (!parsed.spec) return bad("bad device '" + std::string(*value) + "': " + parsed.error);
+      if (!seen.insert(parsed.spec->Key()).second)
+        return bad("device '" + std::string(*value) + "' is given twice");
+      out.devices.push_back(*parsed.spec);
+    } else if (option == "--timeout") {
+      const std::optional<long> s = ParseWholeNumber(*value, 1, 3600);
+      if (!s || value->starts_with("0x")) return bad("bad timeout '" + std::string(*value) + "' (1..3600 seconds)");
+      out.timeoutMs = static_cast<int>(*s) * 1000;
+    } else {
+      const std::string key(option);
+      if (out.values.count(key)) return bad("'" + key + "' is given twice");
+      if (value->empty()) return bad("empty value for '" + key + "'");
+      out.values[key] = std::string(*value);
+    }
+  }
+  return out;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,45 @@
+#pragma once
+// The options the device commands share: --device URL (repeatable), --json, --timeout SECONDS and
+// --help; a command names the further options that take a value. Everything else is positional.
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands.h"
+#include "device_spec.h"
+
+namespace qv::cli {
+
+inline constexpr int DefaultTimeoutSeconds = 60;
+
+struct CommonArgs {
+  std::vector<DeviceSpec> devices;
+  bool json = false;
+  bool help = false;
+  int timeoutMs = DefaultTimeoutSeconds * 1000;
+  std::map<std::string, std::string, std::less<>> values;  // the command's own options
+  std::vector<std::string> positional;
+};
+
+// Parses args; on an error prints "quelvox-cli NAME: why" and the usage on err and returns
+// nothing. valueOptions: the command's options that take a value ("--out").
+std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std::string_view usage,
+                                          const std::vector<std::string_view>& valueOptions,
+                                          std::ostream& err);
+
+// Prints "quelvox-cli NAME: why" and the usage on err; returns ExitBadArguments.
+int BadUsage(std::ostream& err, std::string_view name, std::string_view usage, const std::string& why);
+
+// The options text every device command lists in its usage.
+inline constexpr std::string_view DeviceOptionsHelp =
+    "  --device D   a device: tcp://HOST[:PORT] (port 5000 by default),\n"
+    "               serial:///dev/ttyUSB0[?baud=57600] or usb (the first matching USB device);\n"
+    "               give it several times to handle several devices at once\n"
+    "  --json       machine-readable output\n"
+    "  --timeout S  seconds each device may take (default 60)\n"
+    "exit status: 0 every device succeeded, 1 a device failed or differed, 2 bad usage\n";
+
+}  // namespace qv::cli

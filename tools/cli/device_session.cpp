@@ -1,0 +1,203 @@
+#include "device_session.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "link/link_controller.h"
+#include "native/hid_port.h"
+#include "native/serial_port.h"
+#include "native/tcp_port.h"
+
+namespace qv::cli {
+namespace {
+
+// Time left for the goodbye to leave the socket before the link stack goes.
+constexpr int GoodbyeFlushMs = 100;
+
+}  // namespace
+
+DeviceSession::DeviceSession(const DeviceSpec& spec, int timeoutMs)
+    : spec_(spec), timeoutMs_(timeoutMs) {
+  using namespace setting;
+  DeviceStackOptions options;
+  options.usb = spec.kind == DeviceKind::Usb;
+  options.serial = spec.kind == DeviceKind::Serial;
+  options.tcp = spec.kind == DeviceKind::Tcp;
+  options.machineSerialPorts = false;
+  std::vector<std::string> ports;
+  if (spec.kind == DeviceKind::Serial) ports.push_back(spec.path);
+  // The settings name only this device; the developer-machine list stays empty.
+  settings_.Set(LinkGroup, DeviceAddress, spec.kind == DeviceKind::Tcp ? spec.host : "");
+  settings_.Set(LinkGroup, DevicePort, std::to_string(spec.port));
+  settings_.Set(LinkGroup, SerialPorts, "");
+  machine_ = std::make_unique<SessionMachine>(ports);
+  stack_ = std::make_unique<DeviceStack>(ui_, settings_, &dialogs_, options, machine_.get());
+  stack_->window().serialBaud = spec.baud;
+
+  // Every acknowledgement is seen as it is parsed, before a keep-alive can take the ready flag.
+  Link& k = stack_->link();
+  if (TcpPort* tcp = k.tcp) {
+    auto parse = tcp->OnBytes;
+    tcp->OnBytes = [this, parse](const Bytes& data) {
+      if (parse) parse(data);
+      AfterInput();
+    };
+  }
+  if (SerialPort* serial = k.serial) {
+    auto parse = serial->OnBytes;
+    serial->OnBytes = [this, parse](const Bytes& data) {
+      if (parse) parse(data);
+      AfterInput();
+    };
+  }
+  if (HidPort* hid = k.hid) {
+    auto parse = hid->OnReport;
+    hid->OnReport = [this, parse](const Bytes& report) {
+      if (parse) parse(report);
+      AfterInput();
+    };
+  }
+  ui_.label.OnChange = [this] { Schedule(); };
+
+  deadline_.setSingleShot(true);
+  QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] {
+    Fail("no result within " + std::to_string(timeoutMs_ / 1000) + " s (" + phase_ + ")");
+  });
+}
+
+DeviceSession::~DeviceSession() {
+  ui_.label.OnChange = nullptr;
+  stack_.reset();
+}
+
+void DeviceSession::Start(std::function<void()> online) {
+  if (started_) return;
+  started_ = true;
+  deadline_.start(timeoutMs_);
+  Await(Wait::Online, "connecting", std::move(online));
+  stack_->Start();
+}
+
+void DeviceSession::Await(Wait wait, const char* phase, std::function<void()> then) {
+  wait_ = wait;
+  phase_ = phase;
+  then_ = std::move(then);
+  Schedule();
+}
+
+void DeviceSession::WriteAll(std::function<void()> then) {
+  if (done_ || closing_) return;
+  if (!Online()) return Fail("the link is not online");
+  Await(Wait::Online, "writing", std::move(then));
+  stack_->controller().HandleLinkEvent(EventWriteAll);
+}
+
+void DeviceSession::ReadAll(std::function<void()> then) {
+  if (done_ || closing_) return;
+  if (!Online()) return Fail("the link is not online");
+  Await(Wait::Online, "reading", std::move(then));
+  stack_->controller().HandleLinkEvent(EventDownload);
+}
+
+void DeviceSession::Set(ParamCode code, int position, std::function<void()> then) {
+  if (done_ || closing_) return;
+  if (!Online()) return Fail("the link is not online");
+  acknowledged_ = false;
+  Await(Wait::Acknowledged, "setting", std::move(then));
+  stack_->link().SendParam(code, position);
+}
+
+bool DeviceSession::Online() const {
+  const Link& k = stack_->link();
+  LinkWindow& w = stack_->window();
+  return k.LinkState == LinkOnline && w.HoldTimer->Enabled() && !w.Timer2->Enabled();
+}
+
+bool DeviceSession::Stopped() const {
+  LinkWindow& w = stack_->window();
+  return !w.Timer1->Enabled() && !w.Timer2->Enabled() && !w.HoldTimer->Enabled();
+}
+
+void DeviceSession::AfterInput() {
+  const Link& k = stack_->link();
+  if (wait_ == Wait::Acknowledged && k.ReadyFlag && k.QueueCount == 0 && !k.DrainRepeat)
+    acknowledged_ = true;
+  Schedule();
+}
+
+// Link events run inside timer ticks and receive handlers; the next step starts only after the
+// handler that changed the state has returned.
+void DeviceSession::Schedule() {
+  if (scheduled_ || done_) return;
+  scheduled_ = true;
+  QTimer::singleShot(0, &context_, [this] {
+    scheduled_ = false;
+    Evaluate();
+  });
+}
+
+void DeviceSession::Evaluate() {
+  if (closing_ || done_ || wait_ == Wait::Nothing) return;
+  const Link& k = stack_->link();
+  bool ready = false;
+  if (wait_ == Wait::Online) {
+    ready = Online();
+  } else {
+    ready = acknowledged_ && k.PendingEvent == 0 && Online();
+  }
+  if (ready) {
+    wait_ = Wait::Nothing;
+    RebuildChannelValues(stack_->model(), stack_->model().Scene);
+    std::function<void()> next = std::move(then_);
+    then_ = nullptr;
+    if (next) next();
+    return;
+  }
+  if (Stopped()) {
+    const std::string why = dialogs_.last.empty() ? "the link stopped" : dialogs_.last;
+    Fail(phase_ + " failed: " + why);
+  }
+}
+
+void DeviceSession::Finish(Outcome outcome, std::string detail) {
+  if (closing_ || done_) return;
+  outcome_ = outcome;
+  detail_ = std::move(detail);
+  Close();
+}
+
+void DeviceSession::Fail(const std::string& error) { Finish(Outcome::Failed, error); }
+
+void DeviceSession::Close() {
+  closing_ = true;
+  wait_ = Wait::Nothing;
+  then_ = nullptr;
+  deadline_.stop();
+  // Disconnect: goodbye to an online device, then every timer of the link stops.
+  if (started_) stack_->controller().UnlinkbtnClick();
+  QTimer::singleShot(GoodbyeFlushMs, &context_, [this] {
+    done_ = true;
+    if (OnDone) OnDone();
+  });
+}
+
+std::string DeviceSession::Progress() const {
+  switch (outcome_) {
+    case Outcome::Ok:
+      return "done";
+    case Outcome::Differs:
+      return "differs";
+    case Outcome::Failed:
+      return "failed: " + detail_;
+    case Outcome::Pending:
+      break;
+  }
+  const StatusWindowModel& s = ui_.status;
+  const Link& k = stack_->link();
+  if (stack_->window().Timer2->Enabled())
+    return phase_ + " " + std::to_string(std::clamp(s.percent, 0, 100)) + "%";
+  if (k.LinkState == LinkOnline) return phase_;
+  return phase_ + " (" + stack_->window().LinkDeviceLaber + ")";
+}
+
+}  // namespace qv::cli

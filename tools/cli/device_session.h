@@ -1,0 +1,90 @@
+#pragma once
+// One device handled by quelvox-cli: its own link stack (DeviceStack) with in-memory settings
+// naming the device, and the steps a command runs on it once it is online. Steps complete
+// asynchronously on the event loop; each one is watched by the link's own state (online again,
+// the last frame acknowledged) and ends the session with an error when the link stops or the
+// session's time runs out. Several sessions share one event loop.
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "device_spec.h"
+#include "native/device_stack.h"
+#include "platform/settings.h"
+#include "session_ui.h"
+
+namespace qv::cli {
+
+enum class Outcome { Pending, Ok, Differs, Failed };
+
+class DeviceSession {
+public:
+  DeviceSession(const DeviceSpec& spec, int timeoutMs);
+  ~DeviceSession();
+  DeviceSession(const DeviceSession&) = delete;
+  DeviceSession& operator=(const DeviceSession&) = delete;
+
+  // Connects (hello and full download), then calls online. Call once, before or while the event
+  // loop runs.
+  void Start(std::function<void()> online);
+
+  // Steps, each called while the link is online; then runs once it is online again.
+  void WriteAll(std::function<void()> then);  // channels 1..17 by the write transfer
+  void ReadAll(std::function<void()> then);   // every channel by the read transfer
+  // Stores, packs and sends one position through the send queue; then runs once the device has
+  // acknowledged the last frame (and, for a slot load, once the link has read everything again).
+  void Set(ParamCode code, int position, std::function<void()> then);
+
+  // The end: an online device is told goodbye; detail goes to the summary.
+  void Finish(Outcome outcome, std::string detail);
+  void Fail(const std::string& error);
+
+  const DeviceSpec& spec() const { return spec_; }
+  Model& model() { return stack_->model(); }
+  Link& link() { return stack_->link(); }
+  Outcome outcome() const { return outcome_; }
+  const std::string& detail() const { return detail_; }
+  bool Done() const { return done_; }
+  // What the session is doing now, for the progress line.
+  std::string Progress() const;
+
+  // Called once when the session is done (goodbye sent and flushed).
+  std::function<void()> OnDone;
+
+private:
+  enum class Wait { Nothing, Online, Acknowledged };
+
+  void AfterInput();
+  void Schedule();
+  void Evaluate();
+  bool Online() const;
+  bool Stopped() const;
+  void Await(Wait wait, const char* phase, std::function<void()> then);
+  void Close();
+
+  DeviceSpec spec_;
+  SessionUi ui_;
+  SessionDialogs dialogs_;
+  MemorySettings settings_;
+  std::unique_ptr<SessionMachine> machine_;
+  std::unique_ptr<DeviceStack> stack_;
+  QObject context_;
+  QTimer deadline_;
+  int timeoutMs_;
+
+  Wait wait_ = Wait::Nothing;
+  std::string phase_ = "waiting";
+  std::function<void()> then_;
+  bool acknowledged_ = false;
+  bool scheduled_ = false;
+  bool started_ = false;
+  bool closing_ = false;
+  bool done_ = false;
+  Outcome outcome_ = Outcome::Pending;
+  std::string detail_;
+};
+
+}  // namespace qv::cli

@@ -1,0 +1,117 @@
+// quelvox-cli diff FILE FILE, or diff FILE --device D: the parameters that differ, by name, with
+// both words and display texts.
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "commands.h"
+#include "device_runner.h"
+#include "json_text.h"
+#include "param_rows.h"
+#include "preset_input.h"
+#include "word_compare.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::string_view DiffName = "diff";
+constexpr std::string_view DiffSynopsis =
+    "usage: quelvox-cli diff FILE FILE [--json]\n"
+    "       quelvox-cli diff FILE --device D [--device D ...] [--json]\n"
+    "  lists each parameter of channels 1..17 that differs: CH/IDX, channel, parameter, then\n"
+    "  word and display text of the first and of the second side (tab-separated); against a\n"
+    "  device, the words a block read brings back (indexes 0..83) are compared\n"
+    "  exit status 1 when anything differs\n";
+
+void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs, const std::string& a,
+                     const std::string& b) {
+  out << "\"differences\":[";
+  for (std::size_t n = 0; n < diffs.size(); ++n)
+    out << (n ? "," : "") << DifferenceJson(diffs[n].code, diffs[n].a, diffs[n].b, a, b);
+  out << ']';
+}
+
+bool DeviceCompared(ParamCode code) { return RestoreCompared(code); }
+
+int DiffFiles(const CommonArgs& a, const Model& first, const Model& second, std::ostream& out) {
+  const std::vector<WordDifference> diffs = CompareWords(first, second, InPresetFile);
+  if (a.json) {
+    out << "{\"command\":\"diff\",\"first\":" << JsonString(a.positional[0])
+        << ",\"second\":" << JsonString(a.positional[1]) << ',';
+    JsonDifferences(out, diffs, "first", "second");
+    out << "}\n";
+  } else {
+    for (const WordDifference& d : diffs) out << DifferenceLine(d.code, d.a, d.b) << '\n';
+  }
+  out.flush();
+  return diffs.empty() ? 0 : 1;
+}
+
+int DiffDevices(const CommonArgs& a, const Model& file, std::ostream& out, std::ostream& err) {
+  std::vector<std::vector<WordDifference>> diffs(a.devices.size());
+  const std::vector<DeviceRow> rows = RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+    diffs[i] = CompareWords(file, s.model(), DeviceCompared);
+    if (diffs[i].empty())
+      s.Finish(Outcome::Ok, "same as the file");
+    else
+      s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " parameters differ");
+  });
+
+  if (a.json) {
+    out << "{\"command\":\"diff\",\"file\":" << JsonString(a.positional[0]) << ",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
+          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      if (rows[i].outcome == Outcome::Failed) {
+        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        continue;
+      }
+      out << ',';
+      JsonDifferences(out, diffs[i], "file", "device");
+      out << '}';
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome == Outcome::Failed) {
+        err << "quelvox-cli diff: " << rows[i].device << ": " << rows[i].detail << '\n';
+        continue;
+      }
+      for (const WordDifference& d : diffs[i]) {
+        if (rows.size() > 1) out << rows[i].device << '\t';
+        out << DifferenceLine(d.code, d.a, d.b) << '\n';
+      }
+    }
+    if (rows.size() > 1) PrintSummary(out, rows);
+  }
+  out.flush();
+  return ExitStatus(rows);
+}
+
+}  // namespace
+
+int RunDiff(Args args, std::ostream& out, std::ostream& err) {
+  const std::string usage = std::string(DiffSynopsis) + std::string(DeviceOptionsHelp);
+  const std::optional<CommonArgs> a = ParseCommonArgs(args, DiffName, usage, {}, err);
+  if (!a) return ExitBadArguments;
+  if (a->help) {
+    out << usage;
+    return 0;
+  }
+  const std::size_t files = a->positional.size();
+  if (files == 0 || files > 2) return BadUsage(err, DiffName, usage, "one or two FILEs are needed");
+  if (files == 2 && !a->devices.empty())
+    return BadUsage(err, DiffName, usage, "two FILEs or a FILE and --device, not both");
+  if (files == 1 && a->devices.empty())
+    return BadUsage(err, DiffName, usage, "a second FILE or a --device is needed");
+
+  std::vector<Model> models(files);
+  for (std::size_t n = 0; n < files; ++n) {
+    std::string why;
+    if (!ReadPresetInput(a->positional[n], models[n], why)) return BadUsage(err, DiffName, usage, why);
+  }
+  if (files == 2) return DiffFiles(*a, models[0], models[1], out);
+  return DiffDevices(*a, models[0], out, err);
+}
+
+}  // namespace qv::cli

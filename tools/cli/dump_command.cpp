@@ -1,0 +1,81 @@
+// quelvox-cli dump: every parameter of every channel of each device, with its channel and
+// parameter name, its word and the text the window shows for it.
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "commands.h"
+#include "device_runner.h"
+#include "json_text.h"
+#include "model/param_index_map.h"
+#include "param_rows.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::string_view DumpName = "dump";
+constexpr std::string_view DumpSynopsis =
+    "usage: quelvox-cli dump --device D [--device D ...] [--json]\n"
+    "  downloads each device and prints every parameter, one line each:\n"
+    "  CH/IDX, channel, parameter, word, display text (tab-separated); output mixer words hold\n"
+    "  both scenes (\"Sing ..., Disco ...\"); the administrator password is never shown\n";
+
+// Every code that carries a parameter, channel by channel.
+std::vector<ParamCode> DumpedCodes() {
+  std::vector<ParamCode> codes;
+  for (int ch = 0; ch <= MaxChannel; ++ch)
+    for (int i = 0; i < ParamCount[static_cast<std::size_t>(ch)]; ++i)
+      if (FindParam(ch, i).Listed()) codes.push_back(MakeCode(ch, i));
+  return codes;
+}
+
+}  // namespace
+
+int RunDump(Args args, std::ostream& out, std::ostream& err) {
+  const std::string usage = std::string(DumpSynopsis) + std::string(DeviceOptionsHelp);
+  const std::optional<CommonArgs> a = ParseCommonArgs(args, DumpName, usage, {}, err);
+  if (!a) return ExitBadArguments;
+  if (a->help) {
+    out << usage;
+    return 0;
+  }
+  if (!a->positional.empty()) return BadUsage(err, DumpName, usage, "unexpected '" + a->positional[0] + "'");
+  if (a->devices.empty()) return BadUsage(err, DumpName, usage, "no --device given");
+
+  const std::vector<ParamCode> codes = DumpedCodes();
+  std::vector<std::vector<int>> words(a->devices.size());
+  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+    for (ParamCode c : codes) words[i].push_back(s.model().Word(c));
+    s.Finish(Outcome::Ok, std::to_string(codes.size()) + " parameters");
+  });
+
+  if (a->json) {
+    out << "{\"command\":\"dump\",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
+          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      if (rows[i].outcome != Outcome::Ok) {
+        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        continue;
+      }
+      out << ",\"parameters\":[";
+      for (std::size_t n = 0; n < codes.size(); ++n) out << (n ? ",\n" : "\n") << ParamJson(codes[n], words[i][n]);
+      out << "]}";
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome != Outcome::Ok) {
+        err << "quelvox-cli dump: " << rows[i].device << ": " << rows[i].detail << '\n';
+        continue;
+      }
+      if (rows.size() > 1) out << "# " << rows[i].device << '\n';
+      for (std::size_t n = 0; n < codes.size(); ++n) out << ParamLine(codes[n], words[i][n]) << '\n';
+    }
+    if (rows.size() > 1) PrintSummary(out, rows);
+  }
+  out.flush();
+  return ExitStatus(rows);
+}
+
+}  // namespace qv::cli

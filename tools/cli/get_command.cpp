@@ -1,0 +1,69 @@
+// quelvox-cli get CODE: one parameter of each device after its download.
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "code_arg.h"
+#include "commands.h"
+#include "device_runner.h"
+#include "json_text.h"
+#include "param_rows.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::string_view GetName = "get";
+constexpr std::string_view GetSynopsis =
+    "usage: quelvox-cli get CODE --device D [--device D ...] [--json]\n"
+    "  CODE  a parameter code: decimal (770), 0x hex (0x302) or channel/index (3/2)\n"
+    "  prints CH/IDX, channel, parameter, word and display text (tab-separated)\n";
+
+}  // namespace
+
+int RunGet(Args args, std::ostream& out, std::ostream& err) {
+  const std::string usage = std::string(GetSynopsis) + std::string(DeviceOptionsHelp);
+  const std::optional<CommonArgs> a = ParseCommonArgs(args, GetName, usage, {}, err);
+  if (!a) return ExitBadArguments;
+  if (a->help) {
+    out << usage;
+    return 0;
+  }
+  if (a->positional.size() != 1) return BadUsage(err, GetName, usage, "one CODE is needed");
+  std::string why;
+  const std::optional<ParamCode> code = ParseCode(a->positional[0], why);
+  if (!code) return BadUsage(err, GetName, usage, why);
+  if (a->devices.empty()) return BadUsage(err, GetName, usage, "no --device given");
+
+  std::vector<int> words(a->devices.size());
+  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+    words[i] = s.model().Word(*code);
+    s.Finish(Outcome::Ok, ParamLine(*code, words[i]));
+  });
+
+  if (a->json) {
+    out << "{\"command\":\"get\",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
+          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      if (rows[i].outcome == Outcome::Ok)
+        out << ",\"parameter\":" << ParamJson(*code, words[i]) << '}';
+      else
+        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome != Outcome::Ok) {
+        err << "quelvox-cli get: " << rows[i].device << ": " << rows[i].detail << '\n';
+        continue;
+      }
+      if (rows.size() > 1) out << rows[i].device << '\t';
+      out << ParamLine(*code, words[i]) << '\n';
+    }
+    if (rows.size() > 1) PrintSummary(out, rows);
+  }
+  out.flush();
+  return ExitStatus(rows);
+}
+
+}  // namespace qv::cli

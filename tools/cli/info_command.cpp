@@ -1,0 +1,95 @@
+// quelvox-cli info: each device's identifier, software version, current and power-up preset
+// slot and the names of its ten slots.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "commands.h"
+#include "device_facts.h"
+#include "device_runner.h"
+#include "json_text.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::string_view InfoName = "info";
+constexpr std::string_view InfoSynopsis =
+    "usage: quelvox-cli info --device D [--device D ...] [--json]\n"
+    "  connects to each device (hello and full download) and prints its identifier, software\n"
+    "  version, current and power-up preset slot and the ten slot names\n";
+
+constexpr std::size_t SlotCount = 10;  // the device's preset slots
+
+struct Facts {
+  std::string identifier, version;
+  int current = 0, powerUp = 0;
+  std::array<std::string, SlotCount> slotNames;
+};
+
+std::string SlotText(const Facts& f, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(f.slotNames.size())) return std::to_string(slot + 1);
+  return std::to_string(slot + 1) + "-" + f.slotNames[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace
+
+int RunInfo(Args args, std::ostream& out, std::ostream& err) {
+  const std::string usage = std::string(InfoSynopsis) + std::string(DeviceOptionsHelp);
+  const std::optional<CommonArgs> a = ParseCommonArgs(args, InfoName, usage, {}, err);
+  if (!a) return ExitBadArguments;
+  if (a->help) {
+    out << usage;
+    return 0;
+  }
+  if (!a->positional.empty()) return BadUsage(err, InfoName, usage, "unexpected '" + a->positional[0] + "'");
+  if (a->devices.empty()) return BadUsage(err, InfoName, usage, "no --device given");
+
+  std::vector<Facts> facts(a->devices.size());
+  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+    Facts& f = facts[i];
+    f.identifier = DeviceIdentifier(s.model());
+    f.version = DeviceVersion(s.model());
+    f.current = CurrentSlot(s.model());
+    f.powerUp = PowerUpSlot(s.model());
+    for (std::size_t n = 0; n < f.slotNames.size(); ++n) f.slotNames[n] = SlotName(s.link(), static_cast<int>(n));
+    s.Finish(Outcome::Ok, f.identifier + " " + f.version);
+  });
+
+  if (a->json) {
+    out << "{\"command\":\"info\",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Facts& f = facts[i];
+      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
+          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      if (rows[i].outcome != Outcome::Ok) {
+        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        continue;
+      }
+      out << ",\"identifier\":" << JsonString(f.identifier) << ",\"version\":" << JsonString(f.version)
+          << ",\"currentSlot\":" << f.current + 1 << ",\"powerUpSlot\":" << f.powerUp + 1 << ",\"slots\":[";
+      for (std::size_t n = 0; n < f.slotNames.size(); ++n) out << (n ? "," : "") << JsonString(f.slotNames[n]);
+      out << "]}";
+    }
+    out << "]}\n";
+  } else {
+    bool first = true;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome != Outcome::Ok) {
+        err << "quelvox-cli info: " << rows[i].device << ": " << rows[i].detail << '\n';
+        continue;
+      }
+      const Facts& f = facts[i];
+      if (!first) out << '\n';
+      first = false;
+      out << "device: " << rows[i].device << "\nidentifier: " << f.identifier << "\nversion: " << f.version
+          << "\ncurrent slot: " << SlotText(f, f.current) << "\npower-up slot: " << SlotText(f, f.powerUp) << '\n';
+      for (std::size_t n = 0; n < f.slotNames.size(); ++n) out << "slot " << n + 1 << ": " << f.slotNames[n] << '\n';
+    }
+    if (rows.size() > 1) PrintSummary(out, rows);
+  }
+  out.flush();
+  return ExitStatus(rows);
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,58 @@
+#include "param_rows.h"
+
+#include "json_text.h"
+#include "param_text.h"
+
+namespace qv::cli {
+namespace {
+
+std::string WordShown(ParamCode code, int word) {
+  return IsSecretWord(code) ? std::string("**") : std::to_string(word);
+}
+
+std::string Names(ParamCode code) {
+  return CodeText(code) + "\t" + ChannelName(ChannelOf(code)) + "\t" + ParamName(code);
+}
+
+std::string NamesJson(ParamCode code) {
+  return "\"code\":" + std::to_string(code) + ",\"channel\":" + std::to_string(ChannelOf(code)) +
+         ",\"index\":" + std::to_string(IndexOf(code)) + ",\"channelName\":" +
+         JsonString(ChannelName(ChannelOf(code))) + ",\"name\":" + JsonString(ParamName(code));
+}
+
+std::string ValueJson(ParamCode code, int word) {
+  const std::string w = IsSecretWord(code) ? std::string("null") : std::to_string(word);
+  return "\"word\":" + w + ",\"text\":" + JsonString(WordText(code, word));
+}
+
+std::string Side(ParamCode code, std::optional<int> w) {
+  if (!w) return "-";
+  return WordShown(code, *w) + " " + WordText(code, *w);
+}
+
+std::string SideJson(ParamCode code, std::optional<int> w) {
+  if (!w) return "null";
+  return "{" + ValueJson(code, *w) + "}";
+}
+
+}  // namespace
+
+std::string ParamLine(ParamCode code, int word) {
+  return Names(code) + "\t" + WordShown(code, word) + "\t" + WordText(code, word);
+}
+
+std::string ParamJson(ParamCode code, int word) {
+  return "{" + NamesJson(code) + "," + ValueJson(code, word) + "}";
+}
+
+std::string DifferenceLine(ParamCode code, std::optional<int> a, std::optional<int> b) {
+  return Names(code) + "\t" + Side(code, a) + "\t" + Side(code, b);
+}
+
+std::string DifferenceJson(ParamCode code, std::optional<int> a, std::optional<int> b,
+                           const std::string& nameA, const std::string& nameB) {
+  return "{" + NamesJson(code) + "," + JsonString(nameA) + ":" + SideJson(code, a) + "," +
+         JsonString(nameB) + ":" + SideJson(code, b) + "}";
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,23 @@
+#pragma once
+// Lines of parameters for the dump, get, diff and restore reports: code, channel and parameter
+// name, word(s) and display text(s), for people (tab-separated) or as JSON objects.
+#include <optional>
+#include <string>
+
+#include "model/param_codes.h"
+
+namespace qv::cli {
+
+// "CH/IDX<TAB>channel<TAB>parameter<TAB>word<TAB>text"; the word of a password word is hidden.
+std::string ParamLine(ParamCode code, int word);
+// {"code":..,"channel":..,"index":..,"channelName":..,"name":..,"word":..,"text":..}
+std::string ParamJson(ParamCode code, int word);
+
+// Two words of one parameter: "CH/IDX<TAB>channel<TAB>parameter<TAB>wordA textA<TAB>wordB textB".
+// A missing word (not read back) shows as "-".
+std::string DifferenceLine(ParamCode code, std::optional<int> a, std::optional<int> b);
+// {..names.., "<nameA>":{"word":..,"text":..} or null, "<nameB>":...}
+std::string DifferenceJson(ParamCode code, std::optional<int> a, std::optional<int> b,
+                           const std::string& nameA, const std::string& nameB);
+
+}  // namespace qv::cli

@@ -1,0 +1,98 @@
+// quelvox-cli restore FILE: a preset file written to each device (channels 1..17, by the write
+// transfer), then read back and compared word by word.
+#include <string>
+#include <vector>
+
+#include "cli_args.h"
+#include "commands.h"
+#include "device_runner.h"
+#include "json_text.h"
+#include "param_rows.h"
+#include "preset_input.h"
+#include "word_compare.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr std::string_view RestoreName = "restore";
+constexpr std::string_view RestoreSynopsis =
+    "usage: quelvox-cli restore FILE --device D [--device D ...] [--json]\n"
+    "  FILE  a preset file (.Nddt); its channels 1..17 are written to each device, read back,\n"
+    "        and every word that differs is listed: CH/IDX, channel, parameter, the file's word\n"
+    "        and text, the device's word and text (exit status 1 if any)\n";
+
+}  // namespace
+
+int RunRestore(Args args, std::ostream& out, std::ostream& err) {
+  const std::string usage = std::string(RestoreSynopsis) + std::string(DeviceOptionsHelp);
+  const std::optional<CommonArgs> a = ParseCommonArgs(args, RestoreName, usage, {}, err);
+  if (!a) return ExitBadArguments;
+  if (a->help) {
+    out << usage;
+    return 0;
+  }
+  if (a->positional.size() != 1) return BadUsage(err, RestoreName, usage, "one FILE is needed");
+  if (a->devices.empty()) return BadUsage(err, RestoreName, usage, "no --device given");
+  Model file;
+  std::string why;
+  if (!ReadPresetInput(a->positional[0], file, why)) return BadUsage(err, RestoreName, usage, why);
+
+  std::vector<std::vector<WordDifference>> diffs(a->devices.size());
+  std::vector<Model> expected(a->devices.size());
+  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+    // As the window's file load: the file's words replace those of the downloaded image.
+    Model& m = s.model();
+    for (int ch = ChFactory; ch <= MaxChannel; ++ch)
+      for (int idx = 0; idx < ImageWidth; ++idx)
+        if (InPresetFile(MakeCode(ch, idx))) m.DeviceImage[ch][idx] = file.DeviceImage[ch][idx];
+    expected[i].DeviceImage = m.DeviceImage;
+    s.WriteAll([&, i] {
+      // Whatever the read does not bring back stays marked and is reported.
+      for (int ch = ChFactory; ch <= MaxChannel; ++ch)
+        for (int idx = 0; idx < ImageWidth; ++idx)
+          if (RestoreCompared(MakeCode(ch, idx))) s.model().DeviceImage[ch][idx] = NotRead;
+      s.ReadAll([&, i] {
+        diffs[i] = CompareWords(expected[i], s.model(), RestoreCompared);
+        if (diffs[i].empty())
+          s.Finish(Outcome::Ok, "written and read back");
+        else
+          s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " words differ after the read-back");
+      });
+    });
+  });
+
+  if (a->json) {
+    out << "{\"command\":\"restore\",\"file\":" << JsonString(a->positional[0]) << ",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
+          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      if (rows[i].outcome == Outcome::Failed) {
+        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        continue;
+      }
+      out << ",\"differences\":[";
+      for (std::size_t n = 0; n < diffs[i].size(); ++n) {
+        const WordDifference& d = diffs[i][n];
+        out << (n ? "," : "") << DifferenceJson(d.code, d.a, d.b, "file", "device");
+      }
+      out << "]}";
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome == Outcome::Failed) {
+        err << "quelvox-cli restore: " << rows[i].device << ": " << rows[i].detail << '\n';
+        continue;
+      }
+      for (const WordDifference& d : diffs[i]) {
+        if (rows.size() > 1) out << rows[i].device << '\t';
+        out << DifferenceLine(d.code, d.a, d.b) << '\n';
+      }
+    }
+    if (rows.size() > 1) PrintSummary(out, rows);
+  }
+  out.flush();
+  return ExitStatus(rows);
+}
+
+}  // namespace qv::cli
