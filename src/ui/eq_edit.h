@@ -100,6 +100,13 @@ private:
   Edit* BandFieldEdit(int band, int field) const;
   // One Q step of a right drag from DragStart to x in sender's pixels; true when it stepped.
   bool QStep(const Control& sender, int x, int y);
+  // A marker placed at left, top (DisEQPanel pixels), held inside the graph range, and the
+  // frequency and gain positions of its centre.
+  struct DragPoint {
+    int left = 0, top = 0;
+    float freqPos = 0, gainPos = 0;
+  };
+  std::optional<DragPoint> DragPointAt(const Control& marker, int left, int top) const;
   void MoveMarker(Control& marker, int left, int top);
   void EndDrag(bool resetMarkerCursor);
 

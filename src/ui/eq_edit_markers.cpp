@@ -1,5 +1,6 @@
 // The graph markers: press, move and release, and the moves and releases over the surfaces
 // around them.
+#include <optional>
 #include <string>
 
 #include "eq/rounding.h"
@@ -85,6 +86,17 @@ void EqEditor::MarkerDown(Control& marker, MouseButton button, int x, int y) {
       d.QAdjustMode = true;
     }
   }
+
+  if (d.MarkerDragging && !d.QAdjustMode) {
+    // The drag starts from where this marker stands: the edit tick compares the dragged
+    // positions with this marker's own, not with the last positions another marker reached, so
+    // that an axis the drag does not change is never sent and one it changes always is.
+    if (const std::optional<DragPoint> p = DragPointAt(marker, marker.Left(), marker.Top())) {
+      d.PendingMarker = i;
+      d.PendingFreqPos = d.AppliedFreqPos = p->freqPos;
+      d.PendingGainPos = d.AppliedGainPos = p->gainPos;
+    }
+  }
 }
 
 void EqEditor::MoveMarker(Control& marker, int left, int top) {
@@ -109,14 +121,21 @@ void EqEditor::MarkerMove(Control& marker, HeldButtons, int x, int y) {
     return;
   }
   if (!d.MarkerDragging) return;
-  const Control* image = ctx_.form.Find("Image1");
-  if (!image) return;
-
-  const int m = marker.Height() / 2;
   const int dx = x - d.DragStartX;
   const int dy = IsFilterMarker(d.SelectedMarker) ? 0 : y - d.DragStartY;
-  int left = marker.Left() + dx;
-  int top = marker.Top() + dy;
+  const std::optional<DragPoint> p = DragPointAt(marker, marker.Left() + dx, marker.Top() + dy);
+  if (!p) return;
+  MoveMarker(marker, p->left, p->top);
+  d.PendingMarker = d.SelectedMarker;
+  d.PendingFreqPos = p->freqPos;
+  d.PendingGainPos = p->gainPos;
+}
+
+std::optional<EqEditor::DragPoint> EqEditor::DragPointAt(const Control& marker, int left,
+                                                         int top) const {
+  const Control* image = ctx_.form.Find("Image1");
+  if (!image) return std::nullopt;
+  const int m = marker.Height() / 2;
   // The marker's centre stays inside the image vertically.
   if (top < image->Top() - m) top = image->Top() - m;
   if (top > image->Top() + image->Height() - m) top = image->Top() + image->Height() - m;
@@ -136,11 +155,8 @@ void EqEditor::MarkerMove(Control& marker, HeldButtons, int x, int y) {
   } else if (gain > DragDbMax) {
     gain = DragDbMax;
   }
-  MoveMarker(marker, left, top);
-
-  d.PendingMarker = d.SelectedMarker;
-  d.PendingFreqPos = static_cast<float>(ParseEntry(2, frequency));
-  d.PendingGainPos = static_cast<float>(ParseEntry(3, gain));
+  return DragPoint{left, top, static_cast<float>(ParseEntry(2, frequency)),
+                   static_cast<float>(ParseEntry(3, gain))};
 }
 
 void EqEditor::EndDrag(bool resetMarkerCursor) {
