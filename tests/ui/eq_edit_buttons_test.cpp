@@ -35,7 +35,8 @@ TEST_F(EqButtonsTest, BypassTogglesSendsAndShowsEqPass) {
 }
 
 TEST_F(EqButtonsTest, EffectPageBypassUncoversTheEchoButton) {
-  Show(ChReverb, 1);
+  Select("EffPageBtn");
+  Select("RvbEQBtn");
   auto& echo = Get<BitmapButton>("EchoEQAllpassBtn");
   echo.UserClick();
   EXPECT_FALSE(Get("MusEQAllPassBtn").Visible());
@@ -57,6 +58,7 @@ TEST_F(EqButtonsTest, RefreshRestoresTheBypassEvenInAutomaticMode) {
 }
 
 struct LockCase {
+  const char* pageButton;
   int channel;
   bool manual;
   bool acts;
@@ -64,11 +66,16 @@ struct LockCase {
 
 TEST_F(EqButtonsTest, AutomaticModeLocksBothButtonsForTheMusicChannels) {
   const LockCase cases[] = {
-      {ChMusic, false, false}, {ChMusic, true, true}, {ChMic1, false, true}, {ChOut1, false, true}};
+      {"MusPageBtn", ChMusic, false, false},
+      {"MusPageBtn", ChMusic, true, true},
+      {"MicPageBtn", ChMic1, false, true},
+      {"OutPageBtn1", ChOut1, false, true},
+  };
   for (const LockCase& c : cases) {
     SCOPED_TRACE(c.channel * 10 + c.manual);
     SetManual(true);
-    Show(c.channel, 0);
+    Select(c.pageButton);
+    ASSERT_EQ(model.CurrentEqChannel, c.channel);
     SetManual(c.manual);
     window.NonChineseLocale = 1;
     dialogs.Clear();

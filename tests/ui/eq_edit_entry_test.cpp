@@ -162,7 +162,7 @@ TEST_F(EqEntryTest, WheelStepsTheSelectedEditUntilABandBypassBoxIsClicked) {
   }
   EXPECT_EQ(SentFrames().size(), 3u);
 
-  window.eqEdit.BandEditSelected = false;  // TODO: the band bypass box's click, once attached
+  Get<CheckBox>("MusBypassCheck1").UserClick();
   tcp.sent.clear();
   EXPECT_FALSE(form.UserWheel(120)) << "the wheel keeps its default handling";
   EXPECT_EQ(gain.Text(), "0.2dB");

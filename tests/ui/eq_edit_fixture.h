@@ -1,14 +1,17 @@
 #pragma once
-// The main window after its first showing, with the music EQ on the EQ page, online over a
-// recording transport that acknowledges every frame at once: each parameter the window sends is
-// recorded as (code, word) in the order sent.
+// The main window with every handler installed after its first showing (English, Chinese
+// locale: no questions), with the music EQ on the EQ page, online over a recording transport
+// that acknowledges every frame at once: each parameter the window sends is recorded as
+// (code, word) in the order sent. Time moves only when the test advances the manual clock.
 #include <string>
 #include <vector>
 
 #include "form_fixture.h"
 #include "link/link.h"
+#include "storage/temp_folder.h"
 #include "ui/channel_refresh.h"
 #include "ui/value_context.h"
+#include "ui/window_lifecycle.h"
 
 namespace qv::test {
 
@@ -33,24 +36,18 @@ using Sent = std::vector<QueueSlot>;
 class EqEditTest : public WindowTest {
 protected:
   EqEditTest() {
-    window.BuildMap();
-    ResetEq(model, AllChannels);
-    Show(ChMusic, 0);
-    window.eqEditor.SelectEdit(Get("MusFreEdit1"));  // as the page selection does
-    window.WindowShown = true;
-    window.UiLanguage = 0;
+    lifecycle.FirstShow({folder.path(), {}, "zh_CN.UTF-8"});
+    dialogs.Clear();
     link.tcp = &tcp;
     link.Transport = TransportTcp;
     link.LinkState = LinkOnline;
     link.ReadyFlag = true;
   }
 
-  // Shows channel on page (0 the EQ page, 1 the effect page) as the page selection leaves it.
-  void Show(int channel, int page) {
-    model.CurrentEqChannel = channel;
-    window.CurrentPage = page;
-    Get<PageControl>("MainPageControl").SetActivePageIndex(page);
-    RefreshChannel(window, channel);
+  // Chooses a channel as the user does, with its page button (and the effect choice buttons).
+  void Select(const std::string& button) {
+    if (auto* page = form.Find<BitmapButton>(button)) page->UserClick();
+    if (auto* choice = form.Find<GlassButton>(button)) choice->UserClick();
   }
 
   // The code of field (0 mode .. 4 shelf Q) of band (0-based) of the current EQ channel.
@@ -76,6 +73,8 @@ protected:
   static constexpr HeldButtons LeftHeld{.left = true};
   static constexpr HeldButtons RightHeld{.right = true};
 
+  qv::testing::TempFolder folder;
+  WindowLifecycle lifecycle{window};
   RecordingTcp tcp{link};
 };
 

@@ -78,7 +78,8 @@ TEST_F(EqMarkerTest, PressingAMarkerCommitsTextTypedIntoTheEditItLeaves) {
 }
 
 TEST_F(EqMarkerTest, LeftPressOnAFilterMarkerOfTheEffectPageSelectsTheEffectFilterEdit) {
-  Show(ChEcho, 1);
+  Select("EffPageBtn");
+  ASSERT_EQ(model.CurrentEqChannel, ChEcho);
   Press(MarkerHpf, MouseButton::Left);
   EXPECT_EQ(CurrentEdit().Name(), "EchoHPFreEdit");
   Press(MarkerLpf, MouseButton::Left);
