@@ -120,10 +120,15 @@ void LinkController::LinkBtnClick() {
   link_.NewScrambleKey();
   link_.StatusSeen = false;
   window_.HoldTimer->SetEnabled(false);
-  if (link_.LinkState != LinkOffline)
+  if (link_.LinkState != LinkOffline) {
     link_.SendLinkCommand(LinkHello);
-  else
+  } else {
     link_.Transport = TransportUart;
+    // A scan that ran past the last port leaves no entry selected; a new scan starts again at
+    // the first port, so a serial device attached after a failed scan is still found.
+    ChoiceList& ports = window_.ComComboBox1;
+    if (ports.selected < 0 && !ports.items.empty()) ports.Select(0);
+  }
   window_.Timer1->SetEnabled(true);
   link_.TryCounter = 0;
 }

@@ -197,6 +197,26 @@ TEST_F(ConnectTest, NoDeviceEndsWithLinkFailureAfterPortsAndThreeTcpTicks) {
   EXPECT_EQ(rig.tcp.writes.size(), 2u);
 }
 
+TEST_F(ConnectTest, ConnectAfterAFailedScanTriesTheSerialPortsAgain) {
+  rig.system.ports = {"ttyS0", "ttyS1"};
+  rig.device.silent = true;
+  rig.Create();
+  rig.clock.Advance(6 * Timer1Interval);  // the scan fails: link failure
+  ASSERT_EQ(rig.link.LinkState, LinkOffline);
+  ASSERT_EQ(rig.serial.opened.size(), 2u);
+
+  // The device is plugged in on the second port afterwards; Connect must find it there.
+  rig.device.silent = false;
+  rig.serial.devicePort = "ttyS1";
+  rig.controller->LinkBtnClick();
+  rig.clock.Advance(Timer1Interval);
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS0");
+  rig.clock.Advance(Timer1Interval + rig.device.replyDelayMs);
+  EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS1");
+  ASSERT_TRUE(rig.RunUntilOnline());
+  EXPECT_EQ(rig.link.Transport, TransportUart);
+}
+
 TEST_F(ConnectTest, TcpDataIsIgnoredUnlessTcpIsCurrent) {
   rig.Make();
   rig.link.Transport = TransportUart;
