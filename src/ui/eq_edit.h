@@ -25,7 +25,7 @@ public:
   virtual int CurrentPage() const = 0;
   // The first showing of the window has completed; the markers stay inert until then.
   virtual bool WindowShown() const = 0;
-  virtual int UiLanguage() const = 0;        // 1 Chinese, other values English
+  virtual int UiLanguage() const = 0;         // 1 Chinese, other values English
   virtual bool NonChineseLocale() const = 0;  // questions are asked only then
   // The link's NoSend flag: while set, SendParam ignores every call.
   virtual bool NoSend() const = 0;

@@ -33,8 +33,12 @@ void EqEditor::Attach() {
   for (std::string_view name : MarkerNames) {
     Control* marker = form.Find(std::string(name));
     if (!marker) continue;
-    marker->OnMouseDown = [this](Control& c, MouseButton b, int x, int y) { MarkerDown(c, b, x, y); };
-    marker->OnMouseMove = [this](Control& c, HeldButtons h, int x, int y) { MarkerMove(c, h, x, y); };
+    marker->OnMouseDown = [this](Control& c, MouseButton b, int x, int y) {
+      MarkerDown(c, b, x, y);
+    };
+    marker->OnMouseMove = [this](Control& c, HeldButtons h, int x, int y) {
+      MarkerMove(c, h, x, y);
+    };
     marker->OnMouseUp = [this](Control& c, MouseButton b, int x, int y) { MarkerUp(c, b, x, y); };
   }
 

@@ -22,7 +22,8 @@ void EqEditor::BypassClick(BitmapButton& button) {
   if (MusicLocked() && !window_.NoSend()) return;
   const ParamCode code = ResolveCode(ctx_.model, button.Tag());
   if (!ValidCode(code)) return;
-  if (Control* music = ctx_.form.Find("MusEQAllPassBtn")) music->SetVisible(window_.CurrentPage() == 0);
+  if (Control* music = ctx_.form.Find("MusEQAllPassBtn"))
+    music->SetVisible(window_.CurrentPage() == 0);
 
   // The button keeps its state as "0" or "1" in its Hint; a click flips it and its face.
   const int value = button.Hint() == "0" ? 1 : 0;

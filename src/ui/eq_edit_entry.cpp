@@ -44,8 +44,8 @@ std::optional<std::string> EqEditor::StoredText(const Edit& edit) const {
   if (!kind || edit.Hint().empty()) return std::nullopt;
   const ParamCode code = ResolveCode(ctx_.model, edit.Tag());
   if (!ValidCode(code)) return std::nullopt;
-  const KindInput in{.step = StepNone, .origin = UserOrigin, .qLimit = QIndexMax,
-                     .word = ctx_.model.Word(code)};
+  const KindInput in{
+      .step = StepNone, .origin = UserOrigin, .qLimit = QIndexMax, .word = ctx_.model.Word(code)};
   return ConvertKind(*kind, ctx_.model.Value(code), in).text;
 }
 

@@ -37,7 +37,8 @@ bool EqEditor::QStep(const Control& sender, int x, int y) {
   // DragStart was recorded in the pixels of the control that reported it; measure in the
   // sender's pixels, so that a drag leaving the marker for the image keeps its step point.
   int startX = state_.drag.DragStartX;
-  if (dragFrame_ && dragFrame_ != &sender) startX += FormOrigin(*dragFrame_).x - FormOrigin(sender).x;
+  if (dragFrame_ && dragFrame_ != &sender)
+    startX += FormOrigin(*dragFrame_).x - FormOrigin(sender).x;
   if (x - startX >= QStepPixels) {
     CommitEntry(ctx_, StepUp);
   } else if (startX - x >= QStepPixels) {

@@ -48,12 +48,12 @@ struct TickCase {
 
 TEST_F(EqDragTest, EachTickSendsAtMostOneFrequencyAndOneGainChange) {
   const TickCase ticks[] = {
-      {{}, false, false},                            // pressed, not moved
-      {{{10, 0}, {10, 0}, {10, 0}}, true, false},    // sideways
-      {{{0, -10}, {0, -10}}, false, true},           // upwards
+      {{}, false, false},                          // pressed, not moved
+      {{{10, 0}, {10, 0}, {10, 0}}, true, false},  // sideways
+      {{{0, -10}, {0, -10}}, false, true},         // upwards
       {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}, true, true},
-      {{}, false, false},                            // held still
-      {{{0, 0}}, false, false},                      // a move that goes nowhere
+      {{}, false, false},        // held still
+      {{{0, 0}}, false, false},  // a move that goes nowhere
   };
   Control& m = Press(2);
   int n = 0;

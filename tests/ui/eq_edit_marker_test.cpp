@@ -124,10 +124,10 @@ constexpr int Here = -1000;  // the marker's own centre; the mouse's place
 
 struct ClampCase {
   const char* what;
-  int toX, toY;           // DisEQPanel pixels the mouse goes to
-  int centreX, centreY;   // where the marker's centre ends
-  float freq;             // pending frequency (0: from the centre)
-  int gainPos;            // pending gain position (-1: from the centre)
+  int toX, toY;          // DisEQPanel pixels the mouse goes to
+  int centreX, centreY;  // where the marker's centre ends
+  float freq;            // pending frequency (0: from the centre)
+  int gainPos;           // pending gain position (-1: from the centre)
 };
 
 TEST_F(EqMarkerTest, DragsAreHeldInsideTheGraphRange) {
@@ -241,9 +241,10 @@ TEST_F(EqMarkerTest, ReleasesAroundTheGraphEndTheDrag) {
   struct {
     const char* over;
     MouseButton button;
-  } const releases[] = {
-      {"EQAdvPanel", MouseButton::Middle}, {"EQlabel", MouseButton::Left},
-      {"EQPassLabel", MouseButton::Right}, {"Image1", MouseButton::Left}};
+  } const releases[] = {{"EQAdvPanel", MouseButton::Middle},
+                        {"EQlabel", MouseButton::Left},
+                        {"EQPassLabel", MouseButton::Right},
+                        {"Image1", MouseButton::Left}};
   for (const auto& r : releases) {
     SCOPED_TRACE(r.over);
     RefreshChannel(window, ChMusic);
