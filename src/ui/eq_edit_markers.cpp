@@ -121,7 +121,9 @@ void EqEditor::MarkerMove(Control& marker, HeldButtons, int x, int y) {
     QStep(marker, x, y);
     return;
   }
-  if (!d.MarkerDragging) return;
+  // Only the pressed marker is dragged: a move over another one (the mouse not captured) must
+  // not put that marker's place into the pressed band.
+  if (!d.MarkerDragging || &marker != pressedMarker_) return;
   const int dx = x - d.DragStartX;
   const int dy = IsFilterMarker(d.SelectedMarker) ? 0 : y - d.DragStartY;
   const std::optional<DragPoint> p = DragPointAt(marker, marker.Left() + dx, marker.Top() + dy);

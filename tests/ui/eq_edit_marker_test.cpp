@@ -118,6 +118,15 @@ TEST_F(EqMarkerTest, LeftDragMovesTheMarkerAndOnlyRecordsThePositions) {
   MoveOver(m, LeftHeld, CentreX(m) + 5, CentreY(m));
   EXPECT_EQ(m.Left(), left + 5);
   EXPECT_EQ(m.Top(), top);
+
+  // Moves that reach another marker (the mouse not captured) leave it and the drag alone.
+  Control& other = Marker(3);
+  const int otherLeft = other.Left();
+  const float pending = Drag().PendingFreqPos;
+  MoveOver(other, LeftHeld, CentreX(other) + 20, CentreY(other));
+  EXPECT_EQ(other.Left(), otherLeft);
+  EXPECT_EQ(Drag().PendingMarker, 1);
+  EXPECT_EQ(Drag().PendingFreqPos, pending);
 }
 
 constexpr int Here = -1000;  // the marker's own centre; the mouse's place
