@@ -25,12 +25,12 @@ Panel& FormBuilder::BandGroup(Control* parent, const std::string& panel, Bounds 
   Combo(&group, Join(prefix, "ModeBox", band), {4, 18, 84, 20}, "1", BandModeItems);
   Check(&group, Join(prefix, "BypassCheck", band), {4, 42, 16, 16});
   Text(&group, {}, {22, 42, 66, 16}, "旁通", "Bypass");
-  Text(&group, {}, {4, 64, 30, 16}, "频率", "Freq");
-  TextEdit(&group, Join(prefix, "FreEdit", band), {34, 62, 54, 20}, "2").SetText("20Hz");
-  Text(&group, {}, {4, 86, 30, 16}, "增益", "Gain");
-  TextEdit(&group, Join(prefix, "GainEdit", band), {34, 84, 54, 20}, "3").SetText("-30.0dB");
-  Text(&group, {}, {4, 108, 30, 16}, "Q值", "Q");
-  TextEdit(&group, Join(prefix, "QEdit", band), {34, 106, 54, 20}, "4").SetText("0.1");
+  Text(&group, {}, {4, 64, 28, 16}, "频率", "Freq");
+  TextEdit(&group, Join(prefix, "FreEdit", band), {32, 62, 58, 20}, "2").SetText("20Hz");
+  Text(&group, {}, {4, 86, 28, 16}, "增益", "Gain");
+  TextEdit(&group, Join(prefix, "GainEdit", band), {32, 84, 58, 20}, "3").SetText("-30.0dB");
+  Text(&group, {}, {4, 108, 28, 16}, "Q值", "Q");
+  TextEdit(&group, Join(prefix, "QEdit", band), {32, 106, 58, 20}, "4").SetText("0.1");
   return group;
 }
 

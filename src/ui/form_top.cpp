@@ -58,34 +58,33 @@ void TForm3::BuildTopStrip() {
   int x = 6;
   for (const Volume& v : volumes) {
     b.Text(&strip, {}, {x, 8, v.labelWidth, 16}, v.chinese, v.english);
-    b.Bar(&strip, std::string(v.bar), {x + v.labelWidth + 2, 5, 100, 22});
-    b.Pane(&strip, std::string(v.pane), {x + v.labelWidth + 104, 6, 36, 20}, "0");
-    x += v.labelWidth + 146;
+    b.Bar(&strip, std::string(v.bar), {x + v.labelWidth + 2, 5, 88, 22});
+    b.Pane(&strip, std::string(v.pane), {x + v.labelWidth + 92, 6, 36, 20}, "0");
+    x += v.labelWidth + 136;
   }
   // The three normal volumes follow the start/maximum rules (Hint "0": the normal bar).
   for (const char* name : {"SysMusNormalVolBar", "SysMicNormalVolBar", "SysEffNormalVolBar"})
     Get<TrackBar>(name).SetHint("0");
 
-  b.Text(&strip, {}, {792, 8, 60, 16}, "反馈抑制", "Anti-FB");
-  b.Combo(&strip, "MicFBETypeBox", {854, 5, 62, 22}, "0", FeedbackEliminatorItems, 3);
+  b.Text(&strip, {}, {x, 8, 60, 16}, "反馈抑制", "Anti-FB");
+  b.Combo(&strip, "MicFBETypeBox", {x + 62, 5, 62, 22}, "0", FeedbackEliminatorItems, 3);
 
-  Label& link = b.Text(&strip, "LinkLabel", {922, 8, 170, 16}, "设备未连接",
+  Label& link = b.Text(&strip, "LinkLabel", {866, 8, 170, 16}, "设备未连接",
                        "Device is not connected");
   link.SetFontColour({0, 114, 227});
-  b.Status(&strip, "LinkDeviceLaber", {1094, 8, 44, 16}, "");
+  b.Status(&strip, "LinkDeviceLaber", {1040, 8, 60, 16}, "");
 
-  GlassButton& language = b.Button(&strip, "AdvGlassButton2", {1140, 5, 30, 22}, "En", "Cn");
+  GlassButton& language = b.Button(&strip, "AdvGlassButton2", {1104, 5, 30, 22}, "En", "Cn");
   language.SetTag(1);
-  b.Button(&strip, "LinkBtn", {1174, 5, 50, 22}, "联机", "Link");
-  b.Button(&strip, "UnLinkBtn", {1226, 5, 50, 22}, "断开", "Disconnect");
+  b.Button(&strip, "LinkBtn", {1138, 5, 56, 22}, "联机", "Link");
+  b.Button(&strip, "UnLinkBtn", {1198, 5, 78, 22}, "断开", "Disconnect");
 }
 
 void TForm3::BuildSideColumn() {
   FormBuilder b(*this);
-  b.Text(nullptr, "EQFormLabel", {1142, 36, 136, 18}, "音 乐", "Music");
-  b.Text(nullptr, "CurChnLabel", {1142, 56, 136, 32}, "[ 当前通道:音 乐 ]", "[ Current CH:Music ]");
+  b.Text(nullptr, "EQFormLabel", {1142, 40, 136, 18}, "音 乐", "Music");
 
-  Panel& column = b.Frame(nullptr, "CurvyPanel1", {1140, 92, 140, 480});
+  Panel& column = b.Frame(nullptr, "CurvyPanel1", {1140, 64, 140, 480});
   for (int tag = 0; tag < PageButtonCount; ++tag) {
     const PageButtonSpec& s = PageButtonSpecs[static_cast<std::size_t>(tag)];
     const int slot = PageButtonSlot[static_cast<std::size_t>(tag)];
@@ -118,6 +117,8 @@ void TForm3::BuildEqArea() {
   pass.SetVisible(false);
 
   b.Bitmap(&adv, "EQResetBtn", {41, 3, 77, 14}, "EQ 重置");
+  // The channel being edited, in the header row between the EQ buttons and the mode buttons.
+  b.Text(&adv, "CurChnLabel", {210, 3, 540, 16}, "[ 当前通道:音 乐 ]", "[ Current CH:Music ]");
   // The echo's bypass button lies under the music one; the music one hides on the effect page.
   b.Bitmap(&adv, "EchoEQAllpassBtn", {119, 3, 77, 14}, "EQ 直通", "0");
   b.Bitmap(&adv, "MusEQAllPassBtn", {119, 3, 77, 14}, "EQ 直通", "0");

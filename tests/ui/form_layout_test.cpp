@@ -46,7 +46,7 @@ TEST_F(WindowTest, ControlsSitInTheirContainers) {
       {"CHN7EchoLRMixerBox", "chn6"},       {"CHN8EchoLRMixerBox", "chn7"},
       {"CHN4EchoLRMixerBox", "Chn4"},       {"UserRadioButton", "SysUserMangerGrop"},
       {"AdminRadioButton", "SysUserMangerGrop"}, {"NewSysPassLabel2", "PassWordGroupBox"},
-      {"MusPageBtn", "CurvyPanel1"},        {"LinkLabel", "CurvyPanel35"},
+      {"MusPageBtn", "CurvyPanel1"},        {"LinkLabel", "CurvyPanel35"},        {"CurChnLabel", "EQAdvPanel"},
       {"SysTotalVolBar", "CurvyPanel35"},   {"Memo2", "PresetFileGroup"},
   };
   for (const auto& [child, parent] : cases) {
