@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "eq_edit_fixture.h"
+#include "ui/eq_edit_names.h"
 
 namespace qv::test {
 namespace {
@@ -27,6 +29,17 @@ protected:
     return edit;
   }
 };
+
+TEST_F(EqEntryTest, TheHundredAndTenEditsShareTheEditHandlers) {
+  const std::vector<std::string> names = EqEditNames();
+  EXPECT_EQ(names.size(), 110u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Edit* edit = form.Find<Edit>(name);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->OnClick && edit->OnExit && edit->OnKeyDown && edit->OnKeyPress);
+  }
+}
 
 TEST_F(EqEntryTest, ClickSelectsTheEditAndFollowsTheBandWithoutSending) {
   Edit& gain = Get<Edit>("MusGainEdit3");
