@@ -6,8 +6,8 @@
 
 namespace qv {
 
-// Lists the preset files into ValueListEditor1 and PresetNames, and shows the name of the row
-// before the grid's current row in FileEdit (that name is then the one chosen).
+// Lists the preset files into ValueListEditor1 and PresetNames. The grid keeps its current row
+// number; the name now in that row is shown in FileEdit and chosen (empty when there is none).
 void RefreshPresetList(MainWindow& w);
 // A click on a grid row chooses its file.
 void ChoosePresetFile(MainWindow& w);
