@@ -66,7 +66,9 @@ void EqEditor::LeaveEdit(Edit&) {
   Edit* current = ctx_.CurrentEdit;
   if (!current) return;
   if (current->Text().empty()) {
-    current->SetText(ctx_.LastGoodText);
+    // The text of the stored value: a drag or a common bar may have changed it since the edit's
+    // text was last accepted.
+    current->SetText(StoredText(*current).value_or(ctx_.LastGoodText));
     return;
   }
   // Text that already shows the stored value has nothing to commit: no frame for an unchanged

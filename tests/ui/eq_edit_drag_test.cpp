@@ -89,6 +89,21 @@ TEST_F(EqDragTest, TheTickAfterTheReleaseAppliesTheLastPosition) {
   EXPECT_TRUE(SentFrames().empty());
 }
 
+TEST_F(EqDragTest, AnEditEmptiedAfterADragGetsTheDraggedValueBack) {
+  Control& m = Press(2);
+  MoveBy(m, 40, 0);
+  m.UserMouseUp(MouseButton::Left, 9, 9);
+  RunTick();
+  Edit& freq = Get<Edit>("MusFreEdit3");
+  const std::string dragged = freq.Text();
+  ASSERT_EQ(dragged, std::to_string(model.Value(Band(2, 1))) + "Hz");
+  tcp.sent.clear();
+  freq.UserSetText("");
+  Get<Edit>("MusGainEdit3").UserClick();
+  EXPECT_EQ(freq.Text(), dragged);
+  EXPECT_TRUE(SentFrames().empty());
+}
+
 TEST_F(EqDragTest, ADragPastTheCornerSendsTheRangeEnds) {
   Control& m = Press(3);
   MoveOver(m, LeftHeld, 0, -100);
