@@ -22,6 +22,7 @@
 
 #include "native/view_form.h"
 #include "native/view_meter.h"
+#include "native/view_style.h"
 #include "native/view_widgets.h"
 #include "platform/controls_button.h"
 #include "platform/controls_choice.h"
@@ -36,6 +37,8 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Css(Rgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
+
+constexpr int CompactButtonHeight = 20;
 
 const char* FaceName(ButtonFace f) {
   switch (f) {
@@ -170,6 +173,18 @@ void FormView::ApplyBounds(const Entry& e) {
   }
   if (auto* slider = qobject_cast<QSlider*>(e.widget)) {
     slider->setOrientation(c.Height() > c.Width() ? Qt::Vertical : Qt::Horizontal);
+  }
+  if (qobject_cast<QPushButton*>(e.widget) && !fonts_.count(c.Name())) {
+    // Buttons lower than the usual text line get a smaller face and no padding.
+    const bool compact = c.Height() < CompactButtonHeight;
+    if (e.widget->property("qvCompact").toBool() != compact) {
+      e.widget->setProperty("qvCompact", compact);
+      e.widget->style()->unpolish(e.widget);
+      e.widget->style()->polish(e.widget);
+    }
+    QFont f = e.widget->font();
+    f.setPixelSize(compact ? std::max(9, c.Height() - 5) : ViewFontPixels);
+    e.widget->setFont(f);
   }
   e.widget->setGeometry(c.Left(), c.Top(), std::max(c.Width(), 0), std::max(c.Height(), 0));
   if (!c.Parent()) {

@@ -41,11 +41,13 @@ QPushButton:pressed { background-color: rgb(30, 31, 34); }
 QPushButton:checked { background-color: rgb(211, 84, 0); border-color: rgb(255, 140, 60);
   color: white; }
 QPushButton:disabled { color: rgb(100, 104, 110); border-color: rgb(52, 55, 60); }
-QPushButton[qvFace="down"], QPushButton[qvFace="staydown"] {
+QPushButton[qvFace="down"] {
   background-color: rgb(0, 112, 216); border-color: rgb(80, 170, 255); color: white;
   font-weight: bold;
 }
+QPushButton[qvFace="staydown"] { color: rgb(170, 176, 186); }
 QPushButton[qvFace="disabled"] { color: rgb(100, 104, 110); }
+QPushButton[qvCompact="true"] { padding: 0px 1px; border-radius: 2px; }
 QLineEdit {
   background-color: rgb(15, 16, 18); color: rgb(232, 232, 232);
   border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 3px;
@@ -55,7 +57,7 @@ QLineEdit:focus { border-color: rgb(255, 102, 0); }
 QLineEdit:read-only { color: rgb(160, 166, 175); }
 QComboBox {
   background-color: rgb(42, 44, 48); color: rgb(222, 226, 232);
-  border: 1px solid rgb(74, 78, 85); border-radius: 2px; padding: 0px 4px;
+  border: 1px solid rgb(74, 78, 85); border-radius: 2px; padding: 0px 2px;
 }
 QComboBox:disabled { color: rgb(100, 104, 110); }
 QComboBox QAbstractItemView {
@@ -78,6 +80,17 @@ QSlider::handle:vertical { height: 10px; margin: 0px -7px;
   border: 1px solid rgb(20, 20, 20); border-radius: 2px; }
 QSlider::handle:disabled { background: rgb(80, 83, 88); }
 QCheckBox, QRadioButton { color: rgb(214, 218, 224); background: transparent; spacing: 4px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 11px; height: 11px;
+  border: 1px solid rgb(130, 136, 145); background: rgb(15, 16, 18); }
+QCheckBox::indicator { border-radius: 2px; }
+QRadioButton::indicator { border-radius: 6px; }
+QCheckBox::indicator:checked { background: rgb(255, 102, 0); border-color: rgb(255, 160, 90); }
+QRadioButton::indicator:checked {
+  background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+    stop: 0 rgb(255, 120, 30), stop: 0.5 rgb(255, 120, 30), stop: 0.6 rgb(15, 16, 18),
+    stop: 1 rgb(15, 16, 18));
+  border-color: rgb(255, 160, 90); }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: rgb(70, 73, 78); }
 QCheckBox:disabled, QRadioButton:disabled { color: rgb(100, 104, 110); }
 QListWidget, QListView, QTableWidget, QPlainTextEdit {
   background-color: rgb(15, 16, 18); color: rgb(214, 218, 224);

@@ -1,0 +1,48 @@
+#include "app/quit_signals.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+sigset_t QuitSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+}  // namespace
+
+QuitSignals::QuitSignals() {
+  const sigset_t set = QuitSet();
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+QuitSignals::~QuitSignals() {
+  notifier_.reset();
+  if (fd_ >= 0) close(fd_);
+}
+
+void QuitSignals::Start() {
+  if (fd_ < 0 || notifier_) return;
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
+}
+
+void QuitSignals::Read() {
+  signalfd_siginfo info{};
+  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    if (OnSignal) OnSignal(static_cast<int>(info.ssi_signo));
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,102 @@
+#include "native/view_main_window.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QSize>
+#include <QWidget>
+
+#include <string>
+
+#include "native/eq_painter.h"
+#include "native/view_form.h"
+
+namespace qv {
+
+namespace {
+
+const QColor MarkerFill(255, 255, 255, 40);
+const QColor BandRing(230, 230, 230);
+const QColor FilterRing(0, 200, 255);
+
+constexpr const char* MarkerNames[MarkerCount] = {
+    "EP1", "EP2", "EP3", "EP4", "EP5", "EP6", "EP7", "EP8", "EP9",
+    "EP10", "EP11", "EP12", "EP13", "EP14", "EP15", "HPF", "LPF"};
+
+Qt::Alignment AlignOf(LabelAlign a) {
+  switch (a) {
+    case LabelAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case LabelAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case LabelAlign::Centre: break;
+  }
+  return Qt::AlignCenter;
+}
+
+}  // namespace
+
+void PaintMarkerGlyph(QPainter& p, QSize size, int index) {
+  const bool filter = index == MarkerHpf || index == MarkerLpf;
+  const QRectF ring = QRectF(0, 0, size.width(), size.height()).adjusted(1.5, 1.5, -1.5, -1.5);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setBrush(MarkerFill);
+  p.setPen(QPen(filter ? FilterRing : BandRing, 1.5));
+  p.drawEllipse(ring);
+  p.setFont(FontFor({"", filter ? 10 : 9, true}));
+  const QString text = index == MarkerHpf   ? QStringLiteral("H")
+                       : index == MarkerLpf ? QStringLiteral("L")
+                                            : QString::number(index + 1);
+  p.drawText(QRect(0, 0, size.width(), size.height()), Qt::AlignCenter, text);
+}
+
+MainWindowLook::MainWindowLook(FormView& view, const GraphScene& scene)
+    : view_(view), scene_(scene) {
+  view.SetPainter("Image1", [this](QPainter& p, QSize) { PaintImage(p, scene_); });
+  for (int i = 0; i < MarkerCount; ++i) {
+    view.SetPainter(MarkerNames[i], [i](QPainter& p, QSize size) { PaintMarkerGlyph(p, size, i); });
+  }
+
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPixelSize(13);
+  arial.setStyleHint(QFont::SansSerif);
+  view.SetFont("LinkLabel", arial);
+  view.SetAlignment("LinkLabel", Qt::AlignCenter);
+  view.SetFont("EQlabel", FontFor(scene.info.font));
+  view.SetAlignment("EQlabel", Qt::AlignCenter);
+  view.SetFont("EQPassLabel", FontFor(scene.passLabel.font));
+  view.SetAlignment("EQPassLabel", Qt::AlignCenter);
+  PlaceAxisLabels();
+}
+
+void MainWindowLook::PlaceAxisLabels() {
+  QWidget* panel = view_.WidgetOf("EQAdvPanel");
+  if (!panel) return;
+  const auto& labels = scene_.axisLabels;
+  while (axisLabels_.size() < labels.size()) {
+    auto* l = new QLabel(panel);
+    l->setTextFormat(Qt::PlainText);
+    // Not controls of the form: the panel under them keeps its mouse events.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setObjectName(QString::fromStdString(labels[axisLabels_.size()].name));
+    axisLabels_.emplace_back(l);
+  }
+  for (std::size_t i = 0; i < axisLabels_.size(); ++i) {
+    QLabel* l = axisLabels_[i];
+    if (!l) continue;
+    if (i >= labels.size()) {
+      l->hide();
+      continue;
+    }
+    const TextLabel& t = labels[i];
+    l->setText(QString::fromStdString(t.text));
+    l->setFont(FontFor(t.font));
+    l->setAlignment(AlignOf(t.align));
+    l->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3); background: transparent;")
+                         .arg(t.colour.r)
+                         .arg(t.colour.g)
+                         .arg(t.colour.b));
+    l->setGeometry(t.rect.left, t.rect.top, t.rect.width, t.rect.height);
+    l->setVisible(t.visible);
+    l->lower();  // under the graph surface and the buttons
+  }
+}
+
+}  // namespace qv
