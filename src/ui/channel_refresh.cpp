@@ -39,17 +39,6 @@ void ShowStoredValue(MainWindow& w, Edit& edit, int v) {
   FormatValue(w.values, edit, StepNone, RefreshOrigin, v);
 }
 
-// The bar's change handler formats its value display. It runs also when the position does not
-// change, so that the display always shows the loaded value.
-void LoadTrackBar(TrackBar& bar, int v) {
-  const int before = bar.Position();
-  bar.SetPosition(v);
-  if (bar.Position() == before && bar.OnChange) {
-    auto handler = bar.OnChange;
-    handler(bar);
-  }
-}
-
 void LoadBypassButton(BitmapButton& button, int v) {
   button.SetHint(v == 0 ? "1" : "0");
   button.Click();
@@ -72,7 +61,7 @@ void LoadChannel(MainWindow& w, int c, bool all) {
     Control* s = w.map.Secondary(c, j);
     const int v = w.model.ChannelValues[ch][static_cast<std::size_t>(j)];
     if (auto* bar = As<TrackBar>(p)) {
-      LoadTrackBar(*bar, v);
+      bar->SetPosition(v);  // its change handler formats the value display
     } else if (auto* button = As<GlassButton>(p)) {
       button->SetDown(v != 0);
     } else if (auto* bitmap = As<BitmapButton>(p)) {

@@ -4,6 +4,7 @@
 
 #include "model/param_index_map.h"
 #include "ui/form_main.h"
+#include "ui/value_display.h"
 
 namespace qv {
 
@@ -24,10 +25,24 @@ void ApplyToEditor(Control* c, const ParamEntry& e) {
 }
 
 // A value pane or display edit shows its kind; the volume panes (no kind) keep their bar's last
-// position, which starts at 0.
-void ApplyToDisplay(Control* c, const ParamEntry& e) {
+// position, which starts at 0. Each starts with the text of its bar's position: the bar's change
+// handler formats the display only when the position changes.
+void ApplyToDisplay(Control* c, Control* editor, const ParamEntry& e) {
   if (!As<ValuePane>(c) && !As<Edit>(c)) return;
-  c->SetHint(e.kind == NoKind ? std::string("0") : std::to_string(e.kind));
+  const auto* bar = As<TrackBar>(editor);
+  if (e.kind == NoKind) {
+    c->SetHint("0");
+    if (bar) c->SetCaption(std::to_string(bar->Position()));
+    return;
+  }
+  c->SetHint(std::to_string(e.kind));
+  if (!bar) return;
+  const std::optional<std::string> text = ConvertKind(e.kind, bar->Position()).text;
+  if (!text) return;
+  if (auto* edit = As<Edit>(c))
+    edit->SetText(*text);
+  else
+    c->SetCaption(*text);
 }
 
 }  // namespace
@@ -36,8 +51,9 @@ void TForm3::ApplyIndexMap() {
   for (const ParamRow& row : ParamIndexMap()) {
     for (const ParamEntry& e : row) {
       if (e.binding != Binding::Map && e.binding != Binding::Shared) continue;
-      if (!e.control.empty()) ApplyToEditor(Find(std::string(e.control)), e);
-      if (!e.display.empty()) ApplyToDisplay(Find(std::string(e.display)), e);
+      Control* editor = e.control.empty() ? nullptr : Find(std::string(e.control));
+      if (editor) ApplyToEditor(editor, e);
+      if (!e.display.empty()) ApplyToDisplay(Find(std::string(e.display)), editor, e);
     }
   }
 }

@@ -145,6 +145,20 @@ TEST_F(WindowTest, HintsHoldKindsAndRoles) {
   for (const auto& [name, hint] : cases) EXPECT_EQ(Get(name).Hint(), hint) << name;
 }
 
+// A bar's change handler formats its display only when the bar moves, so the displays start with
+// the text of their bar's position.
+TEST_F(WindowTest, DisplaysStartWithTheTextOfTheirBar) {
+  const std::pair<const char*, const char*> panes[] = {
+      {"Chn1OutGainPane", "Off"}, {"MusRmsLevelPane", "-25.0dB"}, {"MusPowerFrePane", "60Hz"},
+      {"MusPowerGainPane", "OFF"}, {"SysMusStartVolPane", "0"},  {"SysTotalVolPane", "0"},
+  };
+  for (const auto& [name, text] : panes) EXPECT_EQ(Get(name).Caption(), text) << name;
+  const std::pair<const char*, const char*> edits[] = {
+      {"RvbDelayEdit", "312.5ms"}, {"EchoBLRwidthEdit", "-50%"}, {"EchoBLPEdit", "3000.0Hz"},
+  };
+  for (const auto& [name, text] : edits) EXPECT_EQ(Get<Edit>(name).Text(), text) << name;
+}
+
 TEST_F(WindowTest, ItemListsAndValueLists) {
   const auto& hp = Get<ComboBox>("MusHPTypeBox");
   ASSERT_EQ(hp.Items().size(), 9u);

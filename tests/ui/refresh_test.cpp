@@ -276,7 +276,8 @@ TEST_F(RefreshTest, HandlersRunWithNothingToSend) {
   Get<BitmapButton>("MusEQAllPassBtn").OnClick = [&](BitmapButton&) { record(bypass); };
   SetWord(ChMusic, 23, 1);
 
-  RefreshChannel(window, ChOut1);  // the bar keeps position 0: its handler still formats the pane
+  SetWord(ChOut1, 11, 100);
+  RefreshChannel(window, ChOut1);
   ASSERT_EQ(bar.size(), 1u);
   EXPECT_TRUE(bar[0].noSend && bar[0].refreshing);
   ASSERT_EQ(filter.size(), 1u);
