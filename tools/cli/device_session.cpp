@@ -23,7 +23,8 @@ DeviceSession::DeviceSession(const DeviceSpec& spec, int timeoutMs)
   options.usb = spec.kind == DeviceKind::Usb;
   options.serial = spec.kind == DeviceKind::Serial;
   options.tcp = spec.kind == DeviceKind::Tcp;
-  options.machineSerialPorts = false;
+  // The session's own machine lookups list exactly the one port it was given.
+  options.machineSerialPorts = true;
   std::vector<std::string> ports;
   if (spec.kind == DeviceKind::Serial) ports.push_back(spec.path);
   // The settings name only this device; the developer-machine list stays empty.

@@ -1,0 +1,207 @@
+// quelvox-cli against quelvox-sim over TCP and the simulator's pseudo-terminal: backup, restore
+// and diff agree with the device, changed words are reported by name, set waits for the device,
+// and a dead device fails only its own row.
+#include <gtest/gtest.h>
+
+#include "cli_harness.h"
+#include "model/model.h"
+#include "storage/preset_file.h"
+
+namespace qv {
+namespace {
+
+using clitest::CliResult;
+using clitest::Lines;
+using clitest::RunCli;
+using clitest::Sim;
+using clitest::SimImage;
+using clitest::TempDir;
+
+constexpr const char* FirstId = "208220001";  // the simulator's processors are 5156h 0001h, 0002h, ...
+constexpr const char* SecondId = "208220002";
+constexpr int ReadBackWords = 84;             // a block read stores indexes 0..83
+
+// The words of channels 1..17 a block read carries where the file and the device differ.
+std::vector<std::string> Differences(const Model& file, const SimImage& sim) {
+  std::vector<std::string> out;
+  for (int ch = 1; ch < clitest::SimChannels; ++ch)
+    for (int i = 0; i < ReadBackWords && i <= ParamCount[ch]; ++i)
+      if (file.DeviceImage[ch][i] != sim[ch][i]) out.push_back(std::to_string(ch) + "/" + std::to_string(i));
+  return out;
+}
+
+// The summary row of a device: its result column.
+std::string SummaryResult(const std::string& out, const std::string& device) {
+  for (const std::string& line : Lines(out)) {
+    if (line.rfind(device + " ", 0) != 0) continue;
+    std::istringstream fields(line.substr(device.size()));
+    std::string result;
+    fields >> result;
+    return result;
+  }
+  return "(no row)";
+}
+
+enum class Line { Tcp, Serial };
+
+class CliRoundTrip : public ::testing::TestWithParam<Line> {};
+
+TEST_P(CliRoundTrip, BackupThenRestoreThenDiffShowsNothing) {
+  Sim sim({"--tcp", "127.0.0.1:0", "--pty"});
+  ASSERT_TRUE(sim.Started());
+  const std::string device = sim.Device(GetParam() == Line::Tcp ? 0 : 1);
+  ASSERT_TRUE(clitest::MarkImage(sim, 0, 1));
+  TempDir dir;
+
+  const CliResult backup = RunCli({"backup", "--out", dir / "backups", "--device", device}, dir);
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  const std::string file = dir / ("backups/" + std::string(FirstId) + ".Nddt");
+  EXPECT_EQ(backup.out, file + "\n");
+  Model m;
+  ASSERT_EQ(LoadPresetFile(dir.path() / "backups", FirstId, m).status, PresetStatus::Ok);
+  std::optional<SimImage> image = sim.Dump();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(Differences(m, *image), std::vector<std::string>{});
+
+  ASSERT_TRUE(clitest::MarkImage(sim, 0, 2));  // the room was changed since
+  image = sim.Dump();
+  ASSERT_TRUE(image);
+  ASSERT_FALSE(Differences(m, *image).empty());
+
+  const CliResult restore = RunCli({"restore", file, "--device", device}, dir);
+  EXPECT_EQ(restore.status, 0) << restore.err;
+  EXPECT_EQ(restore.out, "");
+  image = sim.Dump();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(Differences(m, *image), std::vector<std::string>{});
+
+  const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
+  EXPECT_EQ(diff.status, 0) << diff.err;
+  EXPECT_EQ(diff.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CliRoundTrip, ::testing::Values(Line::Tcp, Line::Serial),
+                         [](const auto& info) { return info.param == Line::Tcp ? "Tcp" : "Serial"; });
+
+TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
+  Sim sim({"--tcp", "127.0.0.1:0"});
+  ASSERT_TRUE(sim.Started());
+  const std::string device = sim.Device(0);
+  TempDir dir;
+  ASSERT_EQ(RunCli({"backup", "--out", dir.path().string(), "--device", device}, dir).status, 0);
+  const std::string file = dir / (std::string(FirstId) + ".Nddt");
+  Model m;
+  ASSERT_EQ(LoadPresetFile(dir.path(), FirstId, m).status, PresetStatus::Ok);
+  ASSERT_EQ(m.DeviceImage[ChOut1][11], 200);  // output gain 0.0dB as delivered
+
+  // Someone turned output CH1 down by 20 dB.
+  ASSERT_TRUE(sim.Set(0, ChOut1, 11, 100));
+  const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  EXPECT_EQ(Lines(diff.out), std::vector<std::string>{"8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"});
+
+  // A file word wider than the device's 16 bits is written, but comes back cut to 16 bits.
+  m.DeviceImage[ChMic1][6] = 0x10000 + 120;
+  ASSERT_EQ(SavePresetFile(dir.path(), "wide", m), PresetStatus::Ok);
+  const CliResult restore = RunCli({"restore", dir / "wide.Nddt", "--device", device}, dir);
+  EXPECT_EQ(restore.status, 1) << restore.err;
+  const auto lines = Lines(restore.out);
+  ASSERT_EQ(lines.size(), 1u) << restore.out;
+  EXPECT_EQ(lines[0].rfind("4/6\tmic 1\tinput gain\t65656 ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("\t120 -16.0dB"), std::string::npos) << lines[0];
+  EXPECT_EQ(sim.Dump()->at(ChOut1).at(11), 200) << "the rest of the file was restored";
+
+  const CliResult json = RunCli({"restore", dir / "wide.Nddt", "--device", device, "--json"}, dir);
+  EXPECT_EQ(json.status, 1);
+  EXPECT_NE(json.out.find("\"result\":\"DIFFERS\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"file\":{\"word\":65656,"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"device\":{\"word\":120,\"text\":\"-16.0dB\"}"), std::string::npos) << json.out;
+}
+
+TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
+  Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
+  ASSERT_TRUE(sim.Started());
+  TempDir dir;
+  const CliResult gain = RunCli({"set", "8/11", "150", "--device", sim.Device(0), "--device", sim.Device(1)}, dir);
+  ASSERT_EQ(gain.status, 0) << gain.err;
+  // The command has returned: the device must hold the word already.
+  for (int p : {0, 1}) EXPECT_EQ(sim.Dump(p)->at(ChOut1).at(11), 150) << p;
+  EXPECT_EQ(SummaryResult(gain.out, sim.Device(0)), "ok") << gain.out;
+  EXPECT_EQ(SummaryResult(gain.out, sim.Device(1)), "ok") << gain.out;
+
+  // A mixer word holds both scenes: the Sing level changes, the Disco level stays.
+  const int before = sim.Dump()->at(ChOut2).at(1);
+  const CliResult mixer = RunCli({"set", "0x901", "100", "--device", sim.Device(0), "--json"}, dir);
+  ASSERT_EQ(mixer.status, 0) << mixer.err;
+  EXPECT_EQ(sim.Dump()->at(ChOut2).at(1), (before & 0xFF00) | 100);
+  EXPECT_NE(mixer.out.find("\"name\":\"direct (mic) level\",\"word\":" + std::to_string((before & 0xFF00) | 100)),
+            std::string::npos)
+      << mixer.out;
+
+  const CliResult get = RunCli({"get", "2059", "--device", sim.Device(1)}, dir);
+  EXPECT_EQ(get.status, 0) << get.err;
+  EXPECT_EQ(get.out, "8/11\toutput CH1\toutput gain\t150\t-10.0dB\n");
+}
+
+TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
+  Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
+  ASSERT_TRUE(sim.Started());
+  const std::string dead = "tcp://127.0.0.1:" + std::to_string(clitest::DeadPort());
+  TempDir dir;
+  const CliResult r = RunCli(
+      {"backup", "--out", dir.path().string(), "--device", sim.Device(0), "--device", dead, "--device", sim.Device(1)},
+      dir);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(SummaryResult(r.out, sim.Device(0)), "ok") << r.out;
+  EXPECT_EQ(SummaryResult(r.out, dead), "FAILED") << r.out;
+  EXPECT_EQ(SummaryResult(r.out, sim.Device(1)), "ok") << r.out;
+  EXPECT_NE(r.err.find("quelvox-cli backup: " + dead + ": "), std::string::npos) << r.err;
+  Model m;
+  EXPECT_EQ(LoadPresetFile(dir.path(), FirstId, m).status, PresetStatus::Ok);
+  EXPECT_EQ(LoadPresetFile(dir.path(), SecondId, m).status, PresetStatus::Ok);
+
+  const CliResult info = RunCli({"info", "--json", "--device", dead, "--device", sim.Device(1)}, dir);
+  EXPECT_EQ(info.status, 1);
+  EXPECT_NE(info.out.find("{\"device\":\"" + dead + "\",\"result\":\"FAILED\",\"error\":"), std::string::npos)
+      << info.out;
+  EXPECT_NE(info.out.find("{\"device\":\"" + sim.Device(1) + "\",\"result\":\"ok\",\"identifier\":\"" + SecondId +
+                          "\""),
+            std::string::npos)
+      << info.out;
+}
+
+TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
+  Sim sim({"--tcp", "127.0.0.1:0"});
+  ASSERT_TRUE(sim.Started());
+  std::vector<std::string> names;
+  ASSERT_TRUE(sim.Control({"names"}, &names));
+  ASSERT_EQ(names.size(), 10u);
+  ASSERT_TRUE(sim.Set(0, 0, 14, 2));  // slot 3 in use
+  ASSERT_TRUE(sim.Set(0, ChEcho, 6, 250));
+  TempDir dir;
+
+  const CliResult info = RunCli({"info", "--device", sim.Device(0)}, dir);
+  ASSERT_EQ(info.status, 0) << info.err;
+  const auto lines = Lines(info.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("identifier: ") + FirstId), lines.end()) << info.out;
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    std::string name = names[n].substr(names[n].find(':') + 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "slot " + std::to_string(n + 1) + ": " + name), lines.end())
+        << names[n];
+    if (n == 2) EXPECT_NE(std::find(lines.begin(), lines.end(), "current slot: 3-" + name), lines.end()) << info.out;
+  }
+
+  const CliResult dump = RunCli({"dump", "--device", sim.Device(0)}, dir);
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const auto rows = Lines(dump.out);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "6/6\techo\tdelay time\t250\t250ms"), rows.end());
+  for (const std::string& row : rows) {
+    if (row.rfind("0/35\t", 0) == 0 || row.rfind("0/36\t", 0) == 0) EXPECT_EQ(row.substr(row.size() - 5), "**\t**");
+  }
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("0/35\t", 0) == 0; }),
+            1);
+}
+
+}  // namespace
+}  // namespace qv
