@@ -4,6 +4,7 @@
 // tests see what a handler sends (offline the link only stores it).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,14 @@ class RecordingLink : public Link {
  public:
   using Link::Link;
   void SendParam(ParamCode code, int position) override {
-    if (!NoSend) sent.push_back({code, position});
+    if (!NoSend) {
+      sent.push_back({code, position});
+      if (onSend) onSend(sent.back());
+    }
     Link::SendParam(code, position);
   }
   std::vector<SentParam> sent;
+  std::function<void(const SentParam&)> onSend;
 };
 
 class RateRecordingSerial : public SerialPort {
