@@ -1,5 +1,6 @@
 // The status window and the link window as real windows: what they show of their models, when
-// they show, and that closing the link window only hides it.
+// they show, and that closing the link window only hides it. With QV_SCREENSHOT_DIR set, the
+// status window at 50% is saved there.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -51,6 +52,9 @@ TEST(StatusWindowView, ShowsTheModelAndRaisesWithoutMoving) {
   EXPECT_EQ(w->pos(), moved);
   EXPECT_EQ(view.Meter()->Value(), 50);
   EXPECT_EQ(view.WaitLabel()->text(), QString::fromUtf8(WaitSentenceChinese));
+  if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    EXPECT_TRUE(w->grab().save(dir + "/status_window.png"));
+  }
 
   status.visible = false;
   status.percent = 106;
