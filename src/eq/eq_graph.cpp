@@ -150,20 +150,20 @@ void EqGraph::PlaceAxisLabels(bool labelsExist) {
   if (!labelsExist || labels.empty()) {
     if (labels.empty()) {
       for (int i = 0; i < DbLabelCount; ++i) {
-        TextLabel l;
+        SceneLabel l;
         l.name = "EQLabelY" + std::to_string(i);
         l.rect = {0, 0, DbLabelWidth, AxisLabelHeight};
         l.align = LabelAlign::Right;
         labels.push_back(l);
       }
       for (std::size_t j = 0; j < FreqLabels.size(); ++j) {
-        TextLabel l;
+        SceneLabel l;
         l.name = "EQLabelX" + std::to_string(DbLabelCount + static_cast<int>(j));
         l.rect = {0, 0, FreqLabelWidth, AxisLabelHeight};
         l.align = LabelAlign::Centre;
         labels.push_back(l);
       }
-      for (TextLabel& l : labels) {
+      for (SceneLabel& l : labels) {
         l.font = {"", AxisLabelPixels, true};
         l.colour = AxisLabelColour;
       }
@@ -172,7 +172,7 @@ void EqGraph::PlaceAxisLabels(bool labelsExist) {
   const int left = scene_.disPanel.left;
   const int top = scene_.disPanel.top;
   for (int i = 0; i < DbLabelCount; ++i) {
-    TextLabel& l = labels[static_cast<std::size_t>(i)];
+    SceneLabel& l = labels[static_cast<std::size_t>(i)];
     const int v = GraphDbMin + 6 * i;
     l.text = std::to_string(v) + "dB";
     l.rect.left = left - l.rect.width - 2;
@@ -180,7 +180,7 @@ void EqGraph::PlaceAxisLabels(bool labelsExist) {
     l.visible = true;
   }
   for (std::size_t j = 0; j < FreqLabels.size(); ++j) {
-    TextLabel& l = labels[DbLabelCount + j];
+    SceneLabel& l = labels[DbLabelCount + j];
     l.text = FreqLabels[j].text;
     l.rect.left = RoundToInt(FreqToX(FreqLabels[j].frequency)) + left - l.rect.width / 2;
     l.rect.top = top + scene_.ImageHeight();
@@ -266,7 +266,7 @@ void EqGraph::PlaceMarker(int marker, double frequency, double gain) {
 
 void EqGraph::PlaceInfoLabel(int band) {
   const CurveEntry& e = set_[static_cast<std::size_t>(band)];
-  TextLabel& label = scene_.info;
+  SceneLabel& label = scene_.info;
   const bool isBand = e.type < CurveHighPassBase;
   if (isBand) {
     infoTarget_ = band;

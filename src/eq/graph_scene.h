@@ -52,7 +52,7 @@ struct LabelFont {
 // The info label's font: bold "MS Sans Serif" of height 11.
 inline LabelFont InfoLabelFont() { return {"MS Sans Serif", 11, true}; }
 
-struct TextLabel {
+struct SceneLabel {
   std::string name;
   std::string text;  // lines separated by CR (character 13)
   SceneRect rect;
@@ -82,10 +82,10 @@ struct GraphScene {
   SceneColour background = GraphBackground;  // fill of Image1
 
   std::vector<GridLine> lines;        // in drawing order
-  std::vector<TextLabel> axisLabels;  // EQAdvPanel coordinates
+  std::vector<SceneLabel> axisLabels;  // EQAdvPanel coordinates
   std::array<MarkerView, MarkerCount> markers{};
-  TextLabel info;                     // EQlabel, DisEQPanel coordinates
-  TextLabel passLabel;                // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
+  SceneLabel info;                     // EQlabel, DisEQPanel coordinates
+  SceneLabel passLabel;                // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
   std::vector<ScenePoint> curve;           // the summed curve, 513 points once drawn; Image1 coordinates
 
   int ImageWidth() const { return disPanel.width; }

@@ -25,7 +25,7 @@ QStringList LinesOf(const std::string& text) {
   return QString::fromStdString(text).split(QChar('\r'));
 }
 
-void PaintLabel(QPainter& p, const TextLabel& label) {
+void PaintLabel(QPainter& p, const SceneLabel& label) {
   if (!label.visible || label.text.empty()) return;
   p.setFont(FontFor(label.font));
   p.setPen(ToQColor(label.colour));
@@ -102,7 +102,7 @@ void PaintGraph(QPainter& p, const GraphScene& scene) {
   p.setClipRect(panel);
   p.fillRect(panel, ToQColor(scene.panelColour));
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  for (const TextLabel& l : scene.axisLabels) PaintLabel(p, l);
+  for (const SceneLabel& l : scene.axisLabels) PaintLabel(p, l);
 
   p.save();
   p.translate(scene.disPanel.left, scene.disPanel.top);

@@ -85,7 +85,7 @@ void MainWindowLook::PlaceAxisLabels() {
       l->hide();
       continue;
     }
-    const TextLabel& t = labels[i];
+    const SceneLabel& t = labels[i];
     l->setText(QString::fromStdString(t.text));
     l->setFont(FontFor(t.font));
     l->setAlignment(AlignOf(t.align));

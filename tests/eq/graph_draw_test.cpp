@@ -105,7 +105,7 @@ TEST_F(DrawEqTest, InfoLabelSitsBelowRaisedAndAboveCutBands) {
   for (const Case& c : cases) {
     SetBand(ChMusic, 3, {0, 1000, c.gainPos, 49, 25});
     graph.DrawEq(3, ChMusic);
-    const TextLabel& info = graph.Scene().info;
+    const SceneLabel& info = graph.Scene().info;
     const SceneRect& m = Marker(3).rect;
     EXPECT_EQ(info.text, c.text);
     EXPECT_EQ(graph.InfoTarget(), 3);

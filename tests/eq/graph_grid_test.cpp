@@ -88,7 +88,7 @@ TEST_F(GraphGridTest, PlacesTheAxisLabelsBesideAndBelowThePanel) {
       {20, "EQLabelX20", "20KHz", {1075, 262, 36, 13}, LabelAlign::Centre},
   };
   for (const Case& c : cases) {
-    const TextLabel& l = labels[c.i];
+    const SceneLabel& l = labels[c.i];
     EXPECT_EQ(l.name, c.name);
     EXPECT_EQ(l.text, c.text);
     EXPECT_EQ(l.rect, c.rect) << c.name;
