@@ -55,6 +55,12 @@ void WindowLinkUi::SetNormalVolume(VolumeBar bar, int position) {
   const char* name = bar == VolumeBar::Music ? "SysMusNormalVolBar"
                      : bar == VolumeBar::Mic ? "SysMicNormalVolBar"
                                              : "SysEffNormalVolBar";
+  const char* pane = bar == VolumeBar::Music ? "SysMusNormalVolPane"
+                     : bar == VolumeBar::Mic ? "SysMicNormalVolPane"
+                                             : "SysEffNormalVolPane";
+  // The device already has this volume: recorded as the bar's last position, the bar's handler
+  // takes it whole instead of one step at a time.
+  form_.Get<Control>(pane).SetHint(std::to_string(position));
   form_.Get<TrackBar>(name).SetPosition(position);
 }
 
