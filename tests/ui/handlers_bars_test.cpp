@@ -131,5 +131,19 @@ TEST_F(BarsTest, LoadingVolumesAppliesNeitherRule) {
   EXPECT_TRUE(link.sent.empty());
 }
 
+// The device reports a volume turned on its own knob: the window shows and records what the device
+// has, however far it moved (the one-step rule is for the user's drags).
+TEST_F(BarsTest, DeviceReportedVolumeIsShownAsReported) {
+  model.DeviceImage[ChSystem][22] = 10;  // microphone normal volume
+  model.DeviceImage[ChSystem][18] = 90;  // its maximum
+  RefreshChannel(window, ChSystem);
+  link.LinkState = LinkOffline;  // as the reply parser does around the update
+  ui.SetNormalVolume(VolumeBar::Mic, 40);
+  link.LinkState = LinkOnline;
+  EXPECT_EQ(Get<TrackBar>("SysMicNormalVolBar").Position(), 40);
+  EXPECT_EQ(model.ChannelValues[ChSystem][22], 40);
+  EXPECT_EQ(Get("SysMicNormalVolPane").Caption(), "40");
+}
+
 }  // namespace
 }  // namespace qv::test
