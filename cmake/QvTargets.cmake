@@ -3,7 +3,7 @@
 # Warnings as errors for the project's own code only.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-error=deprecated-declarations)
+    -Wno-error=deprecated-declarations -Wno-missing-field-initializers)
 endfunction()
 
 # qv_library(NAME DEPS dep...): a static library from every .cpp of the calling folder.

@@ -192,8 +192,9 @@ TEST_F(BulkTest, ResetEqKeepsTheHeaderAndOtherChannels) {
   ResetEq(m, ChMusic);
   for (int c = 0; c <= MaxChannel; ++c)
     for (int i = 0; i < ImageWidth; ++i)
-      if (c != ChMusic || i < EqStart[ChMusic] || i >= ParamCount[ChMusic])
+      if (c != ChMusic || i < EqStart[ChMusic] || i >= ParamCount[ChMusic]) {
         ASSERT_EQ(m.DeviceImage[c][i], before[c][i]) << c << "/" << i;
+      }
 }
 
 TEST_F(BulkTest, ResetEqOfAGroupedOutputResetsTheLeader) {
