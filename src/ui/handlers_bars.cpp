@@ -32,8 +32,8 @@ int RecordedPosition(const Control* pane) {
 void ParamHandlers::EchoDirectGainBarChange(TrackBar& bar) {
   if (w_.values.SuppressEvents) return;
   Control* display = w_.map.Secondary(bar.Tag());
-  if (display && (display->Class() == ControlClass::ValuePane ||
-                  display->Class() == ControlClass::Edit))
+  if (display &&
+      (display->Class() == ControlClass::ValuePane || display->Class() == ControlClass::Edit))
     FormatValue(w_.values, *display, StepNone, UserOrigin, bar.Position());
   // Typed text and wheel steps no longer go to an EQ band.
   if (w_.map.Example) w_.values.CurrentEdit = w_.map.Example;

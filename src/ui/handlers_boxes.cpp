@@ -90,9 +90,12 @@ void ParamHandlers::MusHPTypeBoxChange(ComboBox& box) {
 // Both user Q edits of the page shown are enabled exactly when their filter has a USER type.
 void ParamHandlers::UpdateUserQEdits() {
   const char* prefix = nullptr;
-  if (w_.CurrentPage == 0) prefix = "Mus";
-  else if (w_.CurrentPage == 1) prefix = "Echo";
-  else return;
+  if (w_.CurrentPage == 0)
+    prefix = "Mus";
+  else if (w_.CurrentPage == 1)
+    prefix = "Echo";
+  else
+    return;
   const std::string p = prefix;
   for (const char* filter : {"HP", "LP"}) {
     const bool user = UserFilterType(w_.form.Find<ComboBox>(p + filter + "TypeBox"));

@@ -24,7 +24,8 @@ class LinkController;
 class LinkWindow;
 
 // The PC port rate for each item of BaudBateBox.
-inline constexpr std::array<int, 8> BaudRates{4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
+inline constexpr std::array<int, 8> BaudRates{4800,  9600,  14400, 19200,
+                                              38400, 56000, 57600, 115200};
 inline constexpr std::string_view BaudBoxName = "BaudBateBox";
 
 // A start, maximum and normal volume bar; within a group start and normal stay at or below max.
@@ -60,9 +61,9 @@ inline constexpr std::array<std::string_view, 4> FilterTypeBoxNames{
     "MusHPTypeBox", "MusLPTypeBox", "EchoHPTypeBox", "EchoLPTypeBox"};
 
 inline constexpr std::array<std::string_view, 17> SwitchButtonNames{
-    "MusPhaseBtn", "MIC1PhaseBtn", "MIC2PhaseBtn", "MIC3PhaseBtn", "MIC4PhaseBtn",
-    "Chn1MuteBtn", "Chn2MuteBtn", "Chn3MuteBtn", "Chn4MuteBtn", "Chn5MuteBtn",
-    "Chn6MuteBtn", "Chn7MuteBtn", "Chn8MuteBtn", "RvbPhaseBtn", "RvbDirectPhaseBtn",
+    "MusPhaseBtn",        "MIC1PhaseBtn",   "MIC2PhaseBtn", "MIC3PhaseBtn", "MIC4PhaseBtn",
+    "Chn1MuteBtn",        "Chn2MuteBtn",    "Chn3MuteBtn",  "Chn4MuteBtn",  "Chn5MuteBtn",
+    "Chn6MuteBtn",        "Chn7MuteBtn",    "Chn8MuteBtn",  "RvbPhaseBtn",  "RvbDirectPhaseBtn",
     "EchoDirectPhaseBtn", "EchoEffPhaseBtn"};
 
 // The seven parts of a copy question, in order: label, "from" box, label, type box, label,

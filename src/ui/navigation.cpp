@@ -37,7 +37,8 @@ bool HasTwelveBands(int ch) { return ch <= ChMic2 || ch == ChMic3 || ch == ChMic
 void MarkChosen(MainWindow& w, const auto& buttons, int channel) {
   for (const ChoiceButton& b : buttons) {
     if (Control* c = w.form.Find(b.name))
-      c->SetBackColour(b.channel == channel ? std::optional<Rgb>(ChosenButtonColour) : std::nullopt);
+      c->SetBackColour(b.channel == channel ? std::optional<Rgb>(ChosenButtonColour)
+                                            : std::nullopt);
   }
 }
 

@@ -21,10 +21,10 @@ struct ChoiceButton {
   const char* name;
   int channel;
 };
-inline constexpr std::array<ChoiceButton, 4> MicChoiceButtons{{
-    {"MicABtn", 4}, {"MicBBtn", 5}, {"MicCBtn", 16}, {"MicDBtn", 17}}};
-inline constexpr std::array<ChoiceButton, 2> EffectChoiceButtons{{
-    {"EchoEQBtn", 6}, {"RvbEQBtn", 7}}};
+inline constexpr std::array<ChoiceButton, 4> MicChoiceButtons{
+    {{"MicABtn", 4}, {"MicBBtn", 5}, {"MicCBtn", 16}, {"MicDBtn", 17}}};
+inline constexpr std::array<ChoiceButton, 2> EffectChoiceButtons{
+    {{"EchoEQBtn", 6}, {"RvbEQBtn", 7}}};
 
 class Navigation {
  public:

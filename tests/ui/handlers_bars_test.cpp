@@ -43,11 +43,12 @@ TEST_P(DisplayedBar, ShowsStoresAndSendsThePosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bars, DisplayedBar,
-    ::testing::Values(BarCase{"Chn1OutGainBar", 200, MakeCode(ChOut1, 11), "Chn1OutGainPane", "0.0dB"},
-                      BarCase{"CHN5OutDelayBar", 20, MakeCode(ChOut5, 10), "CHN5OutDelayPane", "2.0ms"},
-                      BarCase{"MusInGainBar", 230, MakeCode(ChMusic, 1), "MusInGainPane", "6.0dB"},
-                      BarCase{"EchoPreDelayBar", 50, MakeCode(ChEcho, 1), "EchoPreDelayEdit", "50ms"},
-                      BarCase{"SysTotalVolBar", 30, MakeCode(ChSystem, 24), "SysTotalVolPane", "30"}),
+    ::testing::Values(
+        BarCase{"Chn1OutGainBar", 200, MakeCode(ChOut1, 11), "Chn1OutGainPane", "0.0dB"},
+        BarCase{"CHN5OutDelayBar", 20, MakeCode(ChOut5, 10), "CHN5OutDelayPane", "2.0ms"},
+        BarCase{"MusInGainBar", 230, MakeCode(ChMusic, 1), "MusInGainPane", "6.0dB"},
+        BarCase{"EchoPreDelayBar", 50, MakeCode(ChEcho, 1), "EchoPreDelayEdit", "50ms"},
+        BarCase{"SysTotalVolBar", 30, MakeCode(ChSystem, 24), "SysTotalVolPane", "30"}),
     [](const auto& info) { return std::string(info.param.bar); });
 
 TEST_F(BarsTest, ProgrammaticMovesOfTheValueDisplayAreIgnored) {
@@ -76,14 +77,17 @@ struct VolumeCase {
 class VolumeRules : public BarsTest, public ::testing::WithParamInterface<VolumeCase> {
  protected:
   // ChSystem indices of the group's start, maximum and normal volume.
-  static std::array<int, 3> Indices(int group) { return {15 + 2 * group, 16 + 2 * group, 21 + group}; }
+  static std::array<int, 3> Indices(int group) {
+    return {15 + 2 * group, 16 + 2 * group, 21 + group};
+  }
 };
 
 TEST_P(VolumeRules, OneStepUpAndStartAndNormalAtMostMax) {
   const VolumeCase& c = GetParam();
   const std::array<int, 3> idx = Indices(c.group);
   const std::array<int, 3> loaded{c.start, c.max, c.normal};
-  for (int i = 0; i < 3; ++i) model.DeviceImage[ChSystem][static_cast<std::size_t>(idx[i])] = loaded[i];
+  for (int i = 0; i < 3; ++i)
+    model.DeviceImage[ChSystem][static_cast<std::size_t>(idx[i])] = loaded[i];
   Press("SysPageBtn1");  // the start and maximum bars are on the system page
   link.sent.clear();
 
@@ -109,15 +113,14 @@ TEST_P(VolumeRules, OneStepUpAndStartAndNormalAtMostMax) {
 
 INSTANTIATE_TEST_SUITE_P(
     Volumes, VolumeRules,
-    ::testing::Values(
-        VolumeCase{"DragUpMovesOneStep", 0, 10, 50, 20, 0, 30, 11, 50, 20},
-        VolumeCase{"DragDownIsNotLimited", 0, 40, 50, 20, 0, 3, 3, 50, 20},
-        VolumeCase{"NormalUpOneStep", 1, 10, 50, 20, 2, 45, 10, 50, 21},
-        VolumeCase{"RaisingMaxLeavesStart", 1, 10, 20, 15, 1, 21, 10, 21, 15},
-        VolumeCase{"LoweringMaxPullsStartAndNormal", 2, 10, 20, 15, 1, 5, 5, 5, 5},
-        VolumeCase{"LoweringMaxPullsNormalOnly", 2, 4, 20, 15, 1, 8, 4, 8, 8},
-        VolumeCase{"StartHeldAtMax", 0, 10, 10, 5, 0, 11, 10, 10, 5},
-        VolumeCase{"NormalHeldAtMax", 2, 5, 30, 30, 2, 31, 5, 30, 30}),
+    ::testing::Values(VolumeCase{"DragUpMovesOneStep", 0, 10, 50, 20, 0, 30, 11, 50, 20},
+                      VolumeCase{"DragDownIsNotLimited", 0, 40, 50, 20, 0, 3, 3, 50, 20},
+                      VolumeCase{"NormalUpOneStep", 1, 10, 50, 20, 2, 45, 10, 50, 21},
+                      VolumeCase{"RaisingMaxLeavesStart", 1, 10, 20, 15, 1, 21, 10, 21, 15},
+                      VolumeCase{"LoweringMaxPullsStartAndNormal", 2, 10, 20, 15, 1, 5, 5, 5, 5},
+                      VolumeCase{"LoweringMaxPullsNormalOnly", 2, 4, 20, 15, 1, 8, 4, 8, 8},
+                      VolumeCase{"StartHeldAtMax", 0, 10, 10, 5, 0, 11, 10, 10, 5},
+                      VolumeCase{"NormalHeldAtMax", 2, 5, 30, 30, 2, 31, 5, 30, 30}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BarsTest, LoadingVolumesAppliesNeitherRule) {

@@ -134,19 +134,19 @@ TEST_P(Options, SendTheirItemIndex) {
   EXPECT_EQ(link.sent, Sent(c.code, c.item));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, Options,
-    ::testing::Values(OptionCase{"MusRmsSwBox", 1, MakeCode(ChMusic, 7)},
-                      OptionCase{"MicFBETypeBox", 2, MakeCode(ChMic1, 2)},
-                      OptionCase{"CHN5EchoLRMixerBox", 1, MakeCode(ChOut5, OutEffectLrIndex)},
-                      OptionCase{"CHN8PhaseBox", 1, MakeCode(ChOut8, 8)},
-                      OptionCase{"NoiseGateBox", 3, MakeCode(ChSystem, 41)},
-                      OptionCase{"SysInOutBox", 2, MakeCode(ChFactory, 80)},
-                      // bound parameters without a handler in the design
-                      OptionCase{"BassBootGainBox", 2, MakeCode(ChSystem, 25)},
-                      OptionCase{"SysEchoIOBox", 1, MakeCode(ChFactory, 81)},
-                      OptionCase{"SysRvbIOBox", 1, MakeCode(ChFactory, 82)}),
-    [](const auto& info) { return std::string(info.param.box); });
+INSTANTIATE_TEST_SUITE_P(Boxes, Options,
+                         ::testing::Values(OptionCase{"MusRmsSwBox", 1, MakeCode(ChMusic, 7)},
+                                           OptionCase{"MicFBETypeBox", 2, MakeCode(ChMic1, 2)},
+                                           OptionCase{"CHN5EchoLRMixerBox", 1,
+                                                      MakeCode(ChOut5, OutEffectLrIndex)},
+                                           OptionCase{"CHN8PhaseBox", 1, MakeCode(ChOut8, 8)},
+                                           OptionCase{"NoiseGateBox", 3, MakeCode(ChSystem, 41)},
+                                           OptionCase{"SysInOutBox", 2, MakeCode(ChFactory, 80)},
+                                           // bound parameters without a handler in the design
+                                           OptionCase{"BassBootGainBox", 2, MakeCode(ChSystem, 25)},
+                                           OptionCase{"SysEchoIOBox", 1, MakeCode(ChFactory, 81)},
+                                           OptionCase{"SysRvbIOBox", 1, MakeCode(ChFactory, 82)}),
+                         [](const auto& info) { return std::string(info.param.box); });
 
 TEST_F(BoxesTest, MusicInputChoiceSendsTheButtonsTag) {
   Get<RadioButton>("RzRadioButton3").SetChecked(true);
@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"MusPageBtn", "MusHPTypeBox", "MusLPTypeBox", 3, 4, false, true},
                       FilterCase{"MusPageBtn", "MusHPTypeBox", "MusLPTypeBox", 0, 7, false, false},
                       FilterCase{"EffPageBtn", "EchoHPTypeBox", "EchoLPTypeBox", 8, 5, true, false},
-                      FilterCase{"EffPageBtn", "EchoHPTypeBox", "EchoLPTypeBox", 2, 4, false, true}));
+                      FilterCase{"EffPageBtn", "EchoHPTypeBox", "EchoLPTypeBox", 2, 4, false,
+                                 true}));
 
 TEST_F(BoxesTest, LoadingAChannelReevaluatesTheUserQEditsWithoutSending) {
   model.DeviceImage[ChMic2][EqStart[ChMic2] - 8 + 3] = 8;  // low-pass "24dB USER"

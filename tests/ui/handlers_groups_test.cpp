@@ -67,7 +67,8 @@ TEST_P(GroupChange, AsksOnANonChineseLocaleAndSendsTheGroup) {
     EXPECT_EQ(asked, std::vector<std::string>{c.question});
   else
     EXPECT_TRUE(asked.empty());
-  const std::vector<SentParam> sent = c.changed ? std::vector<SentParam>{{code, 2}} : std::vector<SentParam>{};
+  const std::vector<SentParam> sent =
+      c.changed ? std::vector<SentParam>{{code, 2}} : std::vector<SentParam>{};
   EXPECT_EQ(link.sent, sent);
   const int after = c.changed ? 2 : before;
   EXPECT_EQ(Get<ComboBox>("Chn4LinkBox").ItemIndex(), after);
@@ -82,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, GroupChange,
     ::testing::Values(
         GroupCase{"ChineseLocaleNoQuestion", ChineseLocale, false, BoxAnswer::No, "", true},
-        GroupCase{"EnglishYes", EnglishLocale, false, BoxAnswer::Yes, "Sure to select Grop 3 ?", true},
-        GroupCase{"EnglishNo", EnglishLocale, false, BoxAnswer::No, "Sure to select Grop 3 ?", false},
+        GroupCase{"EnglishYes", EnglishLocale, false, BoxAnswer::Yes, "Sure to select Grop 3 ?",
+                  true},
+        GroupCase{"EnglishNo", EnglishLocale, false, BoxAnswer::No, "Sure to select Grop 3 ?",
+                  false},
         GroupCase{"ChineseTextYes", EnglishLocale, true, BoxAnswer::Yes, "确定选择:编组3 ?", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -120,7 +123,8 @@ TEST_P(CopyButtons, AskAndCopyTheEq) {
     EXPECT_EQ(asked, std::vector<std::string>{c.question});
   else
     EXPECT_TRUE(asked.empty());
-  const int copied = model.DeviceImage[static_cast<std::size_t>(c.target)][static_cast<std::size_t>(freq)];
+  const int copied =
+      model.DeviceImage[static_cast<std::size_t>(c.target)][static_cast<std::size_t>(freq)];
   EXPECT_EQ(copied == 1234, c.copied);
 }
 
@@ -128,9 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     Questions, CopyButtons,
     ::testing::Values(
         CopyCase{"OutputsEnglish", EnglishLocale, false, "OutCopyBtn", "CopyChnInBox",
-                 "CopyChnOutBox", 0, 2, ChOut1, ChOut3, BoxAnswer::Yes, "Copy CH1's EQ to CH3?", true},
+                 "CopyChnOutBox", 0, 2, ChOut1, ChOut3, BoxAnswer::Yes, "Copy CH1's EQ to CH3?",
+                 true},
         CopyCase{"OutputsRefused", EnglishLocale, false, "OutCopyBtn", "CopyChnInBox",
-                 "CopyChnOutBox", 1, 6, ChOut2, ChOut7, BoxAnswer::No, "Copy CH2's EQ to CH7?", false},
+                 "CopyChnOutBox", 1, 6, ChOut2, ChOut7, BoxAnswer::No, "Copy CH2's EQ to CH7?",
+                 false},
         CopyCase{"OutputsChineseText", EnglishLocale, true, "OutCopyBtn", "CopyChnInBox",
                  "CopyChnOutBox", 0, 2, ChOut1, ChOut3, BoxAnswer::Yes,
                  "从输出通道1的EQ参数复制到输出通道3中？", true},

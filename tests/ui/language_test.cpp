@@ -1,11 +1,12 @@
 // The language switch: exchanged captions and Hints, the fixed texts, the band type boxes.
+#include "ui/language.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "handlers_fixture.h"
-#include "ui/language.h"
 
 namespace qv::test {
 namespace {

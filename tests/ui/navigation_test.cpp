@@ -1,11 +1,12 @@
 // Page and channel selection, the choice buttons, the Copy sub-page and the first showing.
+#include "ui/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "handlers_fixture.h"
-#include "ui/navigation.h"
 
 namespace qv::test {
 namespace {
@@ -73,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Output8", "OutPageBtn8", 0, ChOut8, 0, 9, false, true, false, true,
                  "CH8(Grop-1)"},
         PageCase{"Effect", "EffPageBtn", 0, ChEcho, 1, 0, false, false, false, false, "Effect"},
-        PageCase{"System", "SysPageBtn1", 0, ChSystem, 3, 0, false, false, false, false,
-                 "System"}),
+        PageCase{"System", "SysPageBtn1", 0, ChSystem, 3, 0, false, false, false, false, "System"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NavigationTest, OutputCaptionNamesItsGroupPlusOne) {
