@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -339,6 +340,23 @@ bool ViewInput::Key(QLineEdit* line, Edit& edit, QKeyEvent* e) {
   return true;
 }
 
+bool ViewInput::Composed(QLineEdit* line, Edit& edit, QInputMethodEvent* e) {
+  if (e->commitString().isEmpty()) return false;  // still composing: Qt shows the preedit
+  // Committed text goes through the key-press handler character by character, like typing.
+  {
+    const QSignalBlocker block(line);
+    for (char32_t ch : e->commitString().toUcs4()) {
+      const char32_t kept = FilterKeyPress(edit, ch);
+      if (kept < 0x20 || edit.ReadOnly()) continue;
+      const char32_t one[] = {kept};
+      line->insert(QString::fromUcs4(one, 1));
+    }
+  }
+  edit.UserSetText(line->text().toStdString());
+  view_.Resync(edit);
+  return true;
+}
+
 bool ViewInput::Wheel(QWidget* widget, QWheelEvent* e) {
   if (widget->window() != view_.Window()) return false;
   if (widget->childAt(e->position().toPoint())) return false;  // passing on from a child
@@ -369,6 +387,12 @@ bool ViewInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       if (auto* edit = As<Edit>(control)) {
         return Key(static_cast<QLineEdit*>(widget), *edit, static_cast<QKeyEvent*>(event));
+      }
+      return false;
+    case QEvent::InputMethod:
+      if (auto* edit = As<Edit>(control)) {
+        return Composed(static_cast<QLineEdit*>(widget), *edit,
+                        static_cast<QInputMethodEvent*>(event));
       }
       return false;
     case QEvent::FocusIn:

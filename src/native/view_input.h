@@ -11,7 +11,8 @@
 //   ...); a key the handler keeps then does its usual work (caret moves). A typed character goes
 //   to the key-press handler; with the caret at the end of the text and nothing selected this is
 //   UserKeyPress itself; otherwise the character the handler lets through is inserted at the caret
-//   (replacing the selection) and the result goes in through UserSetText.
+//   (replacing the selection) and the result goes in through UserSetText. Text committed by an
+//   input method goes through the key-press handler the same way.
 // - The mouse: press, move and release reach the control under the mouse with its own
 //   coordinates. As in the form library, only a left press captures the mouse; after a right or
 //   middle press on a surface (image, label, panel) the moves and the release go to whichever
@@ -27,6 +28,7 @@
 #include <functional>
 
 class QAction;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
@@ -64,6 +66,7 @@ protected:
 private:
   bool Mouse(QWidget* widget, Control& control, QMouseEvent* event);
   bool Key(QLineEdit* line, Edit& edit, QKeyEvent* event);
+  bool Composed(QLineEdit* line, Edit& edit, QInputMethodEvent* event);
   bool Wheel(QWidget* widget, QWheelEvent* event);
   // The control under a global position and its widget, nullptr when none of this view.
   Control* ControlAt(QPointF global, QWidget** widget) const;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -141,6 +142,19 @@ TEST_F(ViewTest, TypingOverASelectionReplacesIt) {
   EXPECT_EQ(s.freq.Text(), "8");
   EXPECT_EQ(line->text(), "8");
   EXPECT_EQ(s.Calls("FreqEdit.change"), changesBefore + 1);
+}
+
+TEST_F(ViewTest, InputMethodTextPassesTheKeyFilter) {
+  auto* line = Widget<QLineEdit>("FreqEdit");
+  line->setFocus();
+  QInputMethodEvent composing(QString::fromUtf8("一"), {});
+  QApplication::sendEvent(line, &composing);
+  EXPECT_EQ(s.freq.Text(), "");  // nothing while composing
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("1一2"));
+  QApplication::sendEvent(line, &commit);
+  EXPECT_EQ(s.freq.Text(), "12");
+  EXPECT_EQ(line->text(), "12");
 }
 
 TEST_F(ViewTest, KeyHandlerMayTakeAKey) {
