@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 build=build/run
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQV_BENCH=OFF -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 sim="$build/tools/sim/quelvox-sim"
 app="$build/src/app/quelvox"
