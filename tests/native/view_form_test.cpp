@@ -117,14 +117,18 @@ TEST_P(ViewCodeChangeTest, WidgetFollowsWithoutEcho) {
   const std::map<std::string, int> before = s.calls;
   c.change(s);
   EXPECT_TRUE(c.shown(*view, s));
-  if (c.handler) EXPECT_EQ(s.Calls(c.handler), c.runs);
+  if (c.handler) {
+    EXPECT_EQ(s.Calls(c.handler), c.runs);
+  }
   // Nothing else ran: the widget's own signals were blocked while it was updated.
   for (const auto& [key, n] : s.calls) {
     if (c.handler && key == c.handler) continue;
     EXPECT_EQ(n, before.count(key) ? before.at(key) : 0) << key;
   }
   QTest::qWait(20);  // queued notifications, if any, would arrive now
-  if (c.handler) EXPECT_EQ(s.Calls(c.handler), c.runs);
+  if (c.handler) {
+    EXPECT_EQ(s.Calls(c.handler), c.runs);
+  }
 }
 
 const CodeChange codeChanges[] = {
