@@ -190,6 +190,7 @@ TEST_F(MainWindowViewTest, DraggedMarkerChangesTheBandOnTheFollowingTicks) {
   // The tick's redraw put the marker (and its widget) on the band's new values.
   const SceneRect& r = window.graph.Scene().markers[0].rect;
   EXPECT_EQ(marker->geometry(), QRect(r.left, r.top, r.width, r.height));
+  Save("en_dragged_band1");
 }
 
 }  // namespace
