@@ -6,7 +6,6 @@
 // The programs are taken from the build tree beside this one (tools/cli, tools/sim) unless
 // QV_CLI and QV_SIM name them; build quelvox-cli and quelvox-sim first.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -42,7 +41,7 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
 
 // quelvox-sim with n processors; their device URLs read from its announcements.
 class SimProcesses {
-public:
+ public:
   explicit SimProcesses(int n) {
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
@@ -56,7 +55,8 @@ public:
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
     std::vector<char*> argv = Argv(args);
-    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
     ::close(fromChild[1]);
@@ -70,9 +70,11 @@ public:
       const ssize_t got = ::read(out_, buf, sizeof buf);
       if (got <= 0) break;
       pending.append(buf, static_cast<std::size_t>(got));
-      for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+      for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos;
+           pending.erase(0, nl + 1)) {
         const std::string line = pending.substr(0, nl);
-        if (line.rfind("tcp: 127.0.0.1:", 0) == 0) devices.push_back("tcp://127.0.0.1:" + line.substr(15));
+        if (line.rfind("tcp: 127.0.0.1:", 0) == 0)
+          devices.push_back("tcp://127.0.0.1:" + line.substr(15));
       }
     }
   }
@@ -90,7 +92,7 @@ public:
 
   std::vector<std::string> devices;
 
-private:
+ private:
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
 };
@@ -148,7 +150,13 @@ void BM_CliBackup(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(peak);
 }
 
-BENCHMARK(BM_CliBackup)->Arg(1)->Arg(10)->Arg(50)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliBackup)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

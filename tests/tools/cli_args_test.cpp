@@ -15,13 +15,14 @@ using clitest::RunCli;
 using clitest::TempDir;
 
 class CliArguments : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Model m;
     InitDeviceImage(m);
     ASSERT_EQ(SavePresetFile(dir_.path(), "good", m), PresetStatus::Ok);
     std::string text = clitest::Slurp(dir_.path() / "good.Nddt");
-    text[text.size() / 2] = text[text.size() / 2] == 'A' ? 'B' : 'A';  // one enciphered digit changed
+    text[text.size() / 2] =
+        text[text.size() / 2] == 'A' ? 'B' : 'A';  // one enciphered digit changed
     std::ofstream(dir_ / "bad.Nddt", std::ios::binary) << text;
   }
   std::string Good() const { return dir_ / "good.Nddt"; }
@@ -32,8 +33,8 @@ protected:
 TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
   const std::string dev = "--device=tcp://127.0.0.1:" + std::to_string(clitest::DeadPort());
   const std::vector<std::vector<std::string>> cases = {
-      {"info"},                                         // no device
-      {"info", "--device"},                             // no value
+      {"info"},              // no device
+      {"info", "--device"},  // no value
       {"info", "--device", "ftp://127.0.0.1"},
       {"info", "--device", "tcp://"},
       {"info", "--device", "tcp://127.0.0.1:0"},
@@ -42,41 +43,41 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
       {"info", "--device", "tcp://127.0.0.1:"},
       {"info", "--device", "tcp://bad host"},
       {"info", "--device", "tcp://[::1"},
-      {"info", "--device", "serial://dev/ttyUSB0"},     // not an absolute path
+      {"info", "--device", "serial://dev/ttyUSB0"},  // not an absolute path
       {"info", "--device", "serial:///dev/ttyUSB0?baud=1234"},
       {"info", "--device", "serial:///dev/ttyUSB0?parity=even"},
       {"info", "--device", "usb2"},
-      {"info", dev, dev},                               // the same device twice
+      {"info", dev, dev},  // the same device twice
       {"info", "--device", "tcp://127.0.0.1", "--device", "tcp://127.0.0.1:5000"},
       {"info", dev, "--timeout", "0"},
       {"info", dev, "--verbose"},
       {"info", dev, "extra"},
       {"dump", dev, "3/1"},
-      {"get", dev},                                     // no code
+      {"get", dev},  // no code
       {"get", "18/0", dev},
       {"get", "3/113", dev},
       {"get", "0x1200", dev},
       {"get", "three", dev},
       {"get", "3/0x1", dev},
-      {"get", "3/1"},                                   // no device
-      {"set", "8/11", dev},                             // no value
-      {"set", "8/11", "276", dev},                      // above the output gain's range
+      {"get", "3/1"},               // no device
+      {"set", "8/11", dev},         // no value
+      {"set", "8/11", "276", dev},  // above the output gain's range
       {"set", "8/11", "-1", dev},
       {"set", "8/11", "1.5", dev},
-      {"set", "0/2", "1", dev},                         // read-only identity
-      {"set", "0/13", "1", dev},                        // the save command
-      {"set", "0/35", "1234", dev},                     // the password
-      {"set", "0/33", "1", dev},                        // administrator sign-in
-      {"set", "0/1", "1", dev},                         // no parameter there
-      {"set", "8/70", "1", dev},                        // past the output's parameters
-      {"backup", dev},                                  // no --out
-      {"backup", "--out", Good(), dev},                 // a file, not a folder
+      {"set", "0/2", "1", dev},          // read-only identity
+      {"set", "0/13", "1", dev},         // the save command
+      {"set", "0/35", "1234", dev},      // the password
+      {"set", "0/33", "1", dev},         // administrator sign-in
+      {"set", "0/1", "1", dev},          // no parameter there
+      {"set", "8/70", "1", dev},         // past the output's parameters
+      {"backup", dev},                   // no --out
+      {"backup", "--out", Good(), dev},  // a file, not a folder
       {"backup", "--out", "a", "--out", "b", dev},
-      {"restore", dev},                                 // no file
+      {"restore", dev},  // no file
       {"restore", dir_ / "missing.Nddt", dev},
       {"restore", Bad(), dev},
-      {"restore", dir_.path().string(), dev},           // a folder
-      {"restore", Good()},                              // no device
+      {"restore", dir_.path().string(), dev},  // a folder
+      {"restore", Good()},                     // no device
       {"diff", Good()},
       {"diff", Good(), Good(), dev},
       {"diff", Good(), Good(), Good()},
@@ -110,8 +111,8 @@ TEST_F(CliArguments, DiffOfTwoFilesNamesEachDifferingParameterWithBothTexts) {
   Model a, b;
   InitDeviceImage(a);
   InitDeviceImage(b);
-  b.DeviceImage[ChOut1][11] = 150;                           // output gain 0.0dB -> -10.0dB
-  b.DeviceImage[ChMusic][EqStart[ChMusic] + 5 + 2] = 160;    // band 2 gain -> 2.0dB
+  b.DeviceImage[ChOut1][11] = 150;                            // output gain 0.0dB -> -10.0dB
+  b.DeviceImage[ChMusic][EqStart[ChMusic] + 5 + 2] = 160;     // band 2 gain -> 2.0dB
   b.DeviceImage[ChOut2][1] = a.DeviceImage[ChOut2][1] + 256;  // the Disco half of a mixer word
   ASSERT_EQ(SavePresetFile(dir_.path(), "a", a), PresetStatus::Ok);
   ASSERT_EQ(SavePresetFile(dir_.path(), "b", b), PresetStatus::Ok);
@@ -133,8 +134,10 @@ TEST_F(CliArguments, DiffOfTwoFilesNamesEachDifferingParameterWithBothTexts) {
 
   const CliResult json = RunCli({"diff", "--json", dir_ / "a.Nddt", dir_ / "b.Nddt"}, dir_);
   EXPECT_EQ(json.status, 1);
-  EXPECT_NE(json.out.find("\"code\":2059,\"channel\":8,\"index\":11"), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"second\":{\"word\":150,\"text\":\"-10.0dB\"}"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"code\":2059,\"channel\":8,\"index\":11"), std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"second\":{\"word\":150,\"text\":\"-10.0dB\"}"), std::string::npos)
+      << json.out;
 }
 
 }  // namespace

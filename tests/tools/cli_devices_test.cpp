@@ -17,16 +17,18 @@ using clitest::Sim;
 using clitest::SimImage;
 using clitest::TempDir;
 
-constexpr const char* FirstId = "208220001";  // the simulator's processors are 5156h 0001h, 0002h, ...
+constexpr const char* FirstId =
+    "208220001";  // the simulator's processors are 5156h 0001h, 0002h, ...
 constexpr const char* SecondId = "208220002";
-constexpr int ReadBackWords = 84;             // a block read stores indexes 0..83
+constexpr int ReadBackWords = 84;  // a block read stores indexes 0..83
 
 // The words of channels 1..17 a block read carries where the file and the device differ.
 std::vector<std::string> Differences(const Model& file, const SimImage& sim) {
   std::vector<std::string> out;
   for (int ch = 1; ch < clitest::SimChannels; ++ch)
     for (int i = 0; i < ReadBackWords && i <= ParamCount[ch]; ++i)
-      if (file.DeviceImage[ch][i] != sim[ch][i]) out.push_back(std::to_string(ch) + "/" + std::to_string(i));
+      if (file.DeviceImage[ch][i] != sim[ch][i])
+        out.push_back(std::to_string(ch) + "/" + std::to_string(i));
   return out;
 }
 
@@ -81,7 +83,9 @@ TEST_P(CliRoundTrip, BackupThenRestoreThenDiffShowsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CliRoundTrip, ::testing::Values(Line::Tcp, Line::Serial),
-                         [](const auto& info) { return info.param == Line::Tcp ? "Tcp" : "Serial"; });
+                         [](const auto& info) {
+                           return info.param == Line::Tcp ? "Tcp" : "Serial";
+                         });
 
 TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
   Sim sim({"--tcp", "127.0.0.1:0"});
@@ -98,7 +102,8 @@ TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
   ASSERT_TRUE(sim.Set(0, ChOut1, 11, 100));
   const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
   EXPECT_EQ(diff.status, 1) << diff.err;
-  EXPECT_EQ(Lines(diff.out), std::vector<std::string>{"8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"});
+  EXPECT_EQ(Lines(diff.out),
+            std::vector<std::string>{"8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"});
 
   // A file word wider than the device's 16 bits is written, but comes back cut to 16 bits.
   m.DeviceImage[ChMic1][6] = 0x10000 + 120;
@@ -115,14 +120,16 @@ TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
   EXPECT_EQ(json.status, 1);
   EXPECT_NE(json.out.find("\"result\":\"DIFFERS\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"file\":{\"word\":65656,"), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"device\":{\"word\":120,\"text\":\"-16.0dB\"}"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"device\":{\"word\":120,\"text\":\"-16.0dB\"}"), std::string::npos)
+      << json.out;
 }
 
 TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
   Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
   ASSERT_TRUE(sim.Started());
   TempDir dir;
-  const CliResult gain = RunCli({"set", "8/11", "150", "--device", sim.Device(0), "--device", sim.Device(1)}, dir);
+  const CliResult gain =
+      RunCli({"set", "8/11", "150", "--device", sim.Device(0), "--device", sim.Device(1)}, dir);
   ASSERT_EQ(gain.status, 0) << gain.err;
   // The command has returned: the device must hold the word already.
   for (int p : {0, 1}) EXPECT_EQ(sim.Dump(p)->at(ChOut1).at(11), 150) << p;
@@ -134,7 +141,8 @@ TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
   const CliResult mixer = RunCli({"set", "0x901", "100", "--device", sim.Device(0), "--json"}, dir);
   ASSERT_EQ(mixer.status, 0) << mixer.err;
   EXPECT_EQ(sim.Dump()->at(ChOut2).at(1), (before & 0xFF00) | 100);
-  EXPECT_NE(mixer.out.find("\"name\":\"direct (mic) level\",\"word\":" + std::to_string((before & 0xFF00) | 100)),
+  EXPECT_NE(mixer.out.find("\"name\":\"direct (mic) level\",\"word\":" +
+                           std::to_string((before & 0xFF00) | 100)),
             std::string::npos)
       << mixer.out;
 
@@ -148,9 +156,9 @@ TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
   ASSERT_TRUE(sim.Started());
   const std::string dead = "tcp://127.0.0.1:" + std::to_string(clitest::DeadPort());
   TempDir dir;
-  const CliResult r = RunCli(
-      {"backup", "--out", dir.path().string(), "--device", sim.Device(0), "--device", dead, "--device", sim.Device(1)},
-      dir);
+  const CliResult r = RunCli({"backup", "--out", dir.path().string(), "--device", sim.Device(0),
+                              "--device", dead, "--device", sim.Device(1)},
+                             dir);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(SummaryResult(r.out, sim.Device(0)), "ok") << r.out;
   EXPECT_EQ(SummaryResult(r.out, dead), "FAILED") << r.out;
@@ -160,12 +168,14 @@ TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
   EXPECT_EQ(LoadPresetFile(dir.path(), FirstId, m).status, PresetStatus::Ok);
   EXPECT_EQ(LoadPresetFile(dir.path(), SecondId, m).status, PresetStatus::Ok);
 
-  const CliResult info = RunCli({"info", "--json", "--device", dead, "--device", sim.Device(1)}, dir);
+  const CliResult info =
+      RunCli({"info", "--json", "--device", dead, "--device", sim.Device(1)}, dir);
   EXPECT_EQ(info.status, 1);
-  EXPECT_NE(info.out.find("{\"device\":\"" + dead + "\",\"result\":\"FAILED\",\"error\":"), std::string::npos)
+  EXPECT_NE(info.out.find("{\"device\":\"" + dead + "\",\"result\":\"FAILED\",\"error\":"),
+            std::string::npos)
       << info.out;
-  EXPECT_NE(info.out.find("{\"device\":\"" + sim.Device(1) + "\",\"result\":\"ok\",\"identifier\":\"" + SecondId +
-                          "\""),
+  EXPECT_NE(info.out.find("{\"device\":\"" + sim.Device(1) +
+                          "\",\"result\":\"ok\",\"identifier\":\"" + SecondId + "\""),
             std::string::npos)
       << info.out;
 }
@@ -183,13 +193,18 @@ TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
   const CliResult info = RunCli({"info", "--device", sim.Device(0)}, dir);
   ASSERT_EQ(info.status, 0) << info.err;
   const auto lines = Lines(info.out);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("identifier: ") + FirstId), lines.end()) << info.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("identifier: ") + FirstId),
+            lines.end())
+      << info.out;
   for (std::size_t n = 0; n < names.size(); ++n) {
     std::string name = names[n].substr(names[n].find(':') + 1);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "slot " + std::to_string(n + 1) + ": " + name), lines.end())
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "slot " + std::to_string(n + 1) + ": " + name),
+              lines.end())
         << names[n];
-    if (n == 2) EXPECT_NE(std::find(lines.begin(), lines.end(), "current slot: 3-" + name), lines.end()) << info.out;
+    if (n == 2)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "current slot: 3-" + name), lines.end())
+          << info.out;
   }
 
   const CliResult dump = RunCli({"dump", "--device", sim.Device(0)}, dir);
@@ -197,9 +212,11 @@ TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
   const auto rows = Lines(dump.out);
   EXPECT_NE(std::find(rows.begin(), rows.end(), "6/6\techo\tdelay time\t250\t250ms"), rows.end());
   for (const std::string& row : rows) {
-    if (row.rfind("0/35\t", 0) == 0 || row.rfind("0/36\t", 0) == 0) EXPECT_EQ(row.substr(row.size() - 5), "**\t**");
+    if (row.rfind("0/35\t", 0) == 0 || row.rfind("0/36\t", 0) == 0)
+      EXPECT_EQ(row.substr(row.size() - 5), "**\t**");
   }
-  EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("0/35\t", 0) == 0; }),
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [](const std::string& r) { return r.rfind("0/35\t", 0) == 0; }),
             1);
 }
 

@@ -2,10 +2,9 @@
 // quelvox-cli and quelvox-sim as child processes for the tool's end-to-end tests. The simulator
 // listens on 127.0.0.1 only and announces its ports and pseudo-terminals; its control lines go to
 // its standard input. Every wait is bounded.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -40,7 +39,8 @@ using SimImage = std::array<std::array<int, SimWidth>, SimChannels>;
 // The simulator beside the tool in the build tree, unless QV_SIM names one.
 inline std::string SimProgram() {
   if (const char* env = std::getenv("QV_SIM"); env && *env) return env;
-  return (std::filesystem::path(QV_CLI_PATH).parent_path().parent_path() / "sim" / "quelvox-sim").string();
+  return (std::filesystem::path(QV_CLI_PATH).parent_path().parent_path() / "sim" / "quelvox-sim")
+      .string();
 }
 
 struct CliResult {
@@ -57,13 +57,14 @@ inline std::string Slurp(const std::filesystem::path& path) {
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
-public:
+ public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    path_ = std::filesystem::path(::testing::TempDir()) / ("qv-cli-" + std::to_string(::getpid()) + "-" + name);
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            ("qv-cli-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -71,7 +72,7 @@ public:
   const std::filesystem::path& path() const { return path_; }
   std::string operator/(const std::string& leaf) const { return (path_ / leaf).string(); }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
@@ -82,8 +83,10 @@ inline CliResult RunCli(const std::vector<std::string>& args, const TempDir& dir
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> all{QV_CLI_PATH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -110,7 +113,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // quelvox-sim with its control lines on a pipe.
 class Sim {
-public:
+ public:
   explicit Sim(const std::vector<std::string>& options) {
     std::signal(SIGPIPE, SIG_IGN);  // a simulator that died fails the write, not the test program
     int toChild[2], fromChild[2];
@@ -124,7 +127,8 @@ public:
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const bool spawned = posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    const bool spawned =
+        posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
     ::close(fromChild[1]);
@@ -190,7 +194,8 @@ public:
 
   std::optional<SimImage> Dump(int processor = 0) {
     std::vector<std::string> rows;
-    if (!Control({"@" + std::to_string(processor) + " dump"}, &rows) || rows.size() != SimChannels) return std::nullopt;
+    if (!Control({"@" + std::to_string(processor) + " dump"}, &rows) || rows.size() != SimChannels)
+      return std::nullopt;
     SimImage image{};
     for (int ch = 0; ch < SimChannels; ++ch) {
       std::istringstream row(rows[static_cast<std::size_t>(ch)]);
@@ -203,11 +208,11 @@ public:
   }
 
   bool Set(int processor, int ch, int idx, int word) {
-    return Control({"@" + std::to_string(processor) + " set " + std::to_string(ch) + " " + std::to_string(idx) +
-                    " " + std::to_string(word)});
+    return Control({"@" + std::to_string(processor) + " set " + std::to_string(ch) + " " +
+                    std::to_string(idx) + " " + std::to_string(word)});
   }
 
-private:
+ private:
   std::optional<std::string> ReadLine() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (true) {
@@ -216,7 +221,8 @@ private:
         buffer_.erase(0, nl + 1);
         return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
       if (left.count() <= 0) return std::nullopt;
       pollfd p{out_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
@@ -240,8 +246,9 @@ inline bool MarkImage(Sim& sim, int processor, int seed) {
   std::vector<std::string> lines;
   for (int ch = 1; ch < SimChannels; ++ch)
     for (int i = 0; i < 84; ++i)
-      lines.push_back("@" + std::to_string(processor) + " set " + std::to_string(ch) + " " + std::to_string(i) +
-                      " " + std::to_string((ch * 1009 + i * 37 + seed * 7919) % 65536));
+      lines.push_back("@" + std::to_string(processor) + " set " + std::to_string(ch) + " " +
+                      std::to_string(i) + " " +
+                      std::to_string((ch * 1009 + i * 37 + seed * 7919) % 65536));
   lines.push_back("@" + std::to_string(processor) + " set 3 4 0");
   return sim.Control(lines);
 }

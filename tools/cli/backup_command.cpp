@@ -31,7 +31,8 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
     out << usage;
     return 0;
   }
-  if (!a->positional.empty()) return BadUsage(err, BackupName, usage, "unexpected '" + a->positional[0] + "'");
+  if (!a->positional.empty())
+    return BadUsage(err, BackupName, usage, "unexpected '" + a->positional[0] + "'");
   const auto outOption = a->values.find("--out");
   if (outOption == a->values.end()) return BadUsage(err, BackupName, usage, "no --out DIR given");
   if (a->devices.empty()) return BadUsage(err, BackupName, usage, "no --device given");
@@ -39,26 +40,29 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec))
-    return BadUsage(err, BackupName, usage, "'" + dir.string() + "' is not a folder that can be made");
+    return BadUsage(err, BackupName, usage,
+                    "'" + dir.string() + "' is not a folder that can be made");
 
   std::vector<std::string> files(a->devices.size());
   std::map<std::string, std::size_t> saved;  // identifier -> device that saved it in this run
-  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    const std::string id = DeviceIdentifier(s.model());
-    // Two devices reporting one identifier must not overwrite each other's backup.
-    if (const auto other = saved.find(id); other != saved.end()) {
-      s.Fail("identifier " + id + " was already saved from " + a->devices[other->second].text);
-      return;
-    }
-    const PresetStatus status = SavePresetFile(dir, id, s.model());
-    if (status != PresetStatus::Ok) {
-      s.Fail(std::string(MessageFor(status).english) + " (" + PresetPath(dir, id).string() + ")");
-      return;
-    }
-    saved[id] = i;
-    files[i] = PresetPath(dir, id).string();
-    s.Finish(Outcome::Ok, files[i]);
-  });
+  const std::vector<DeviceRow> rows =
+      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        const std::string id = DeviceIdentifier(s.model());
+        // Two devices reporting one identifier must not overwrite each other's backup.
+        if (const auto other = saved.find(id); other != saved.end()) {
+          s.Fail("identifier " + id + " was already saved from " + a->devices[other->second].text);
+          return;
+        }
+        const PresetStatus status = SavePresetFile(dir, id, s.model());
+        if (status != PresetStatus::Ok) {
+          s.Fail(std::string(MessageFor(status).english) + " (" + PresetPath(dir, id).string() +
+                 ")");
+          return;
+        }
+        saved[id] = i;
+        files[i] = PresetPath(dir, id).string();
+        s.Finish(Outcome::Ok, files[i]);
+      });
 
   if (a->json) {
     out << "{\"command\":\"backup\",\"devices\":[";

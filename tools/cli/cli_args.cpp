@@ -5,7 +5,8 @@
 
 namespace qv::cli {
 
-int BadUsage(std::ostream& err, std::string_view name, std::string_view usage, const std::string& why) {
+int BadUsage(std::ostream& err, std::string_view name, std::string_view usage,
+             const std::string& why) {
   err << "quelvox-cli " << name << ": " << why << '\n' << usage;
   return ExitBadArguments;
 }
@@ -39,8 +40,9 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
       option = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const bool takesValue = option == "--device" || option == "--timeout" ||
-                            std::find(valueOptions.begin(), valueOptions.end(), option) != valueOptions.end();
+    const bool takesValue =
+        option == "--device" || option == "--timeout" ||
+        std::find(valueOptions.begin(), valueOptions.end(), option) != valueOptions.end();
     if (!takesValue) return bad("unknown option '" + std::string(option) + "'");
     if (!value) {
       if (i + 1 >= args.size()) return bad("missing value for '" + std::string(option) + "'");
@@ -54,7 +56,8 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
       out.devices.push_back(*parsed.spec);
     } else if (option == "--timeout") {
       const std::optional<long> s = ParseWholeNumber(*value, 1, 3600);
-      if (!s || value->starts_with("0x")) return bad("bad timeout '" + std::string(*value) + "' (1..3600 seconds)");
+      if (!s || value->starts_with("0x"))
+        return bad("bad timeout '" + std::string(*value) + "' (1..3600 seconds)");
       out.timeoutMs = static_cast<int>(*s) * 1000;
     } else {
       const std::string key(option);

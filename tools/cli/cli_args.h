@@ -31,7 +31,8 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
                                           std::ostream& err);
 
 // Prints "quelvox-cli NAME: why" and the usage on err; returns ExitBadArguments.
-int BadUsage(std::ostream& err, std::string_view name, std::string_view usage, const std::string& why);
+int BadUsage(std::ostream& err, std::string_view name, std::string_view usage,
+             const std::string& why);
 
 // The options text every device command lists in its usage.
 inline constexpr std::string_view DeviceOptionsHelp =

@@ -18,8 +18,10 @@ std::optional<ParamCode> ParseCode(std::string_view text, std::string& why) {
   if (const auto slash = text.find('/'); slash != std::string_view::npos) {
     const std::string_view ch = text.substr(0, slash);
     const std::string_view idx = text.substr(slash + 1);
-    const std::optional<long> c = ch.starts_with("0x") ? std::nullopt : ParseWholeNumber(ch, 0, MaxChannel);
-    const std::optional<long> i = idx.starts_with("0x") ? std::nullopt : ParseWholeNumber(idx, 0, 255);
+    const std::optional<long> c =
+        ch.starts_with("0x") ? std::nullopt : ParseWholeNumber(ch, 0, MaxChannel);
+    const std::optional<long> i =
+        idx.starts_with("0x") ? std::nullopt : ParseWholeNumber(idx, 0, 255);
     if (!c || !i) {
       why = "bad code '" + std::string(text) + "' (channel 0..17 / index 0..255)";
       return std::nullopt;

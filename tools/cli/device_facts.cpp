@@ -18,7 +18,8 @@ int SystemWord(const Model& m, int index) { return m.Word(MakeCode(ChSystem, ind
 
 std::string DeviceIdentifier(const Model& model) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%04d", SystemWord(model, IdHighWord), SystemWord(model, IdLowWord));
+  std::snprintf(buf, sizeof buf, "%04d%04d", SystemWord(model, IdHighWord),
+                SystemWord(model, IdLowWord));
   return buf;
 }
 

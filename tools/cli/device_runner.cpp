@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -16,7 +15,7 @@ constexpr int ProgressIntervalMs = 200;
 
 // Progress lines on a terminal, rewritten in place.
 class ProgressLines {
-public:
+ public:
   ProgressLines(const std::vector<std::unique_ptr<DeviceSession>>& sessions)
       : sessions_(sessions), terminal_(isatty(STDERR_FILENO) == 1) {}
 
@@ -24,13 +23,14 @@ public:
     if (!terminal_) return;
     std::string text;
     if (drawn_) text += "\033[" + std::to_string(sessions_.size()) + "A";
-    for (const auto& s : sessions_) text += "\r\033[K" + s->spec().text + "  " + s->Progress() + "\n";
+    for (const auto& s : sessions_)
+      text += "\r\033[K" + s->spec().text + "  " + s->Progress() + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     drawn_ = true;
   }
 
-private:
+ private:
   const std::vector<std::unique_ptr<DeviceSession>>& sessions_;
   bool terminal_;
   bool drawn_ = false;
@@ -46,7 +46,8 @@ std::vector<DeviceRow> RunDevices(const std::vector<DeviceSpec>& devices, int ti
   QCoreApplication app(argc, argv);
 
   std::vector<std::unique_ptr<DeviceSession>> sessions;
-  for (const DeviceSpec& d : devices) sessions.push_back(std::make_unique<DeviceSession>(d, timeoutMs));
+  for (const DeviceSpec& d : devices)
+    sessions.push_back(std::make_unique<DeviceSession>(d, timeoutMs));
 
   std::size_t left = sessions.size();
   for (std::size_t i = 0; i < sessions.size(); ++i) {
@@ -94,7 +95,8 @@ void PrintSummary(std::ostream& out, const std::vector<DeviceRow>& rows) {
   };
   out << '\n' << pad("DEVICE", width) << "  " << pad("RESULT", 7) << "  DETAIL\n";
   for (const DeviceRow& r : rows)
-    out << pad(r.device, width) << "  " << pad(OutcomeName(r.outcome), 7) << "  " << r.detail << '\n';
+    out << pad(r.device, width) << "  " << pad(OutcomeName(r.outcome), 7) << "  " << r.detail
+        << '\n';
 }
 
 int ExitStatus(const std::vector<DeviceRow>& rows) {

@@ -14,6 +14,13 @@ namespace {
 // Time left for the goodbye to leave the socket before the link stack goes.
 constexpr int GoodbyeFlushMs = 100;
 
+// The last frame the link wrote is the write of code with word (it keeps the plain frame).
+bool LastFrameWrites(const Link& k, ParamCode code, int word) {
+  const auto& f = k.TxFrame;
+  return f[3] == CmdWrite && f[4] * 256 + f[5] == (code & 0xFFFF) &&
+         f[6] * 256 + f[7] == (word & 0xFFFF);
+}
+
 }  // namespace
 
 DeviceSession::DeviceSession(const DeviceSpec& spec, int timeoutMs)
@@ -104,6 +111,7 @@ void DeviceSession::Set(ParamCode code, int position, std::function<void()> then
   if (done_ || closing_) return;
   if (!Online()) return Fail("the link is not online");
   acknowledged_ = false;
+  setCode_ = code;
   Await(Wait::Acknowledged, "setting", std::move(then));
   stack_->link().SendParam(code, position);
 }
@@ -121,7 +129,10 @@ bool DeviceSession::Stopped() const {
 
 void DeviceSession::AfterInput() {
   const Link& k = stack_->link();
-  if (wait_ == Wait::Acknowledged && k.ReadyFlag && k.QueueCount == 0 && !k.DrainRepeat)
+  // An acknowledgement counts only while the change is the last frame out: the answer to a
+  // keep-alive sent meanwhile does not.
+  if (wait_ == Wait::Acknowledged && k.ReadyFlag && k.QueueCount == 0 && !k.DrainRepeat &&
+      LastFrameWrites(k, setCode_, k.model.Word(setCode_)))
     acknowledged_ = true;
   Schedule();
 }
@@ -195,10 +206,13 @@ std::string DeviceSession::Progress() const {
   }
   const StatusWindowModel& s = ui_.status;
   const Link& k = stack_->link();
-  if (stack_->window().Timer2->Enabled())
-    return phase_ + " " + std::to_string(std::clamp(s.percent, 0, 100)) + "%";
-  if (k.LinkState == LinkOnline) return phase_;
-  return phase_ + " (" + stack_->window().LinkDeviceLaber + ")";
+  if (stack_->window().Timer2->Enabled()) {
+    const std::string what = phase_ == "connecting" ? std::string("downloading") : phase_;
+    return what + " " + std::to_string(std::clamp(s.percent, 0, 100)) + "%";
+  }
+  const std::string& trying = stack_->window().LinkDeviceLaber;
+  if (k.LinkState == LinkOnline || trying.empty()) return phase_;
+  return phase_ + " (" + trying + ")";
 }
 
 }  // namespace qv::cli

@@ -6,7 +6,6 @@
 // session's time runs out. Several sessions share one event loop.
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +20,7 @@ namespace qv::cli {
 enum class Outcome { Pending, Ok, Differs, Failed };
 
 class DeviceSession {
-public:
+ public:
   DeviceSession(const DeviceSpec& spec, int timeoutMs);
   ~DeviceSession();
   DeviceSession(const DeviceSession&) = delete;
@@ -54,7 +53,7 @@ public:
   // Called once when the session is done (goodbye sent and flushed).
   std::function<void()> OnDone;
 
-private:
+ private:
   enum class Wait { Nothing, Online, Acknowledged };
 
   void AfterInput();
@@ -78,6 +77,7 @@ private:
   Wait wait_ = Wait::Nothing;
   std::string phase_ = "waiting";
   std::function<void()> then_;
+  ParamCode setCode_ = 0;
   bool acknowledged_ = false;
   bool scheduled_ = false;
   bool started_ = false;

@@ -23,8 +23,8 @@ constexpr std::string_view DiffSynopsis =
     "  device, the words a block read brings back (indexes 0..83) are compared\n"
     "  exit status 1 when anything differs\n";
 
-void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs, const std::string& a,
-                     const std::string& b) {
+void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs,
+                     const std::string& a, const std::string& b) {
   out << "\"differences\":[";
   for (std::size_t n = 0; n < diffs.size(); ++n)
     out << (n ? "," : "") << DifferenceJson(diffs[n].code, diffs[n].a, diffs[n].b, a, b);
@@ -49,13 +49,14 @@ int DiffFiles(const CommonArgs& a, const Model& first, const Model& second, std:
 
 int DiffDevices(const CommonArgs& a, const Model& file, std::ostream& out, std::ostream& err) {
   std::vector<std::vector<WordDifference>> diffs(a.devices.size());
-  const std::vector<DeviceRow> rows = RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    diffs[i] = CompareWords(file, s.model(), DeviceCompared);
-    if (diffs[i].empty())
-      s.Finish(Outcome::Ok, "same as the file");
-    else
-      s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " parameters differ");
-  });
+  const std::vector<DeviceRow> rows =
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        diffs[i] = CompareWords(file, s.model(), DeviceCompared);
+        if (diffs[i].empty())
+          s.Finish(Outcome::Ok, "same as the file");
+        else
+          s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " parameters differ");
+      });
 
   if (a.json) {
     out << "{\"command\":\"diff\",\"file\":" << JsonString(a.positional[0]) << ",\"devices\":[";
@@ -108,7 +109,8 @@ int RunDiff(Args args, std::ostream& out, std::ostream& err) {
   std::vector<Model> models(files);
   for (std::size_t n = 0; n < files; ++n) {
     std::string why;
-    if (!ReadPresetInput(a->positional[n], models[n], why)) return BadUsage(err, DiffName, usage, why);
+    if (!ReadPresetInput(a->positional[n], models[n], why))
+      return BadUsage(err, DiffName, usage, why);
   }
   if (files == 2) return DiffFiles(*a, models[0], models[1], out);
   return DiffDevices(*a, models[0], out, err);

@@ -39,15 +39,17 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
     out << usage;
     return 0;
   }
-  if (!a->positional.empty()) return BadUsage(err, DumpName, usage, "unexpected '" + a->positional[0] + "'");
+  if (!a->positional.empty())
+    return BadUsage(err, DumpName, usage, "unexpected '" + a->positional[0] + "'");
   if (a->devices.empty()) return BadUsage(err, DumpName, usage, "no --device given");
 
   const std::vector<ParamCode> codes = DumpedCodes();
   std::vector<std::vector<int>> words(a->devices.size());
-  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    for (ParamCode c : codes) words[i].push_back(s.model().Word(c));
-    s.Finish(Outcome::Ok, std::to_string(codes.size()) + " parameters");
-  });
+  const std::vector<DeviceRow> rows =
+      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        for (ParamCode c : codes) words[i].push_back(s.model().Word(c));
+        s.Finish(Outcome::Ok, std::to_string(codes.size()) + " parameters");
+      });
 
   if (a->json) {
     out << "{\"command\":\"dump\",\"devices\":[";
@@ -59,7 +61,8 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
         continue;
       }
       out << ",\"parameters\":[";
-      for (std::size_t n = 0; n < codes.size(); ++n) out << (n ? ",\n" : "\n") << ParamJson(codes[n], words[i][n]);
+      for (std::size_t n = 0; n < codes.size(); ++n)
+        out << (n ? ",\n" : "\n") << ParamJson(codes[n], words[i][n]);
       out << "]}";
     }
     out << "]}\n";
@@ -70,7 +73,8 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
         continue;
       }
       if (rows.size() > 1) out << "# " << rows[i].device << '\n';
-      for (std::size_t n = 0; n < codes.size(); ++n) out << ParamLine(codes[n], words[i][n]) << '\n';
+      for (std::size_t n = 0; n < codes.size(); ++n)
+        out << ParamLine(codes[n], words[i][n]) << '\n';
     }
     if (rows.size() > 1) PrintSummary(out, rows);
   }

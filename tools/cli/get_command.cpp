@@ -35,10 +35,11 @@ int RunGet(Args args, std::ostream& out, std::ostream& err) {
   if (a->devices.empty()) return BadUsage(err, GetName, usage, "no --device given");
 
   std::vector<int> words(a->devices.size());
-  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    words[i] = s.model().Word(*code);
-    s.Finish(Outcome::Ok, ParamLine(*code, words[i]));
-  });
+  const std::vector<DeviceRow> rows =
+      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        words[i] = s.model().Word(*code);
+        s.Finish(Outcome::Ok, ParamLine(*code, words[i]));
+      });
 
   if (a->json) {
     out << "{\"command\":\"get\",\"devices\":[";

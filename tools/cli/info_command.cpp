@@ -42,19 +42,22 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
     out << usage;
     return 0;
   }
-  if (!a->positional.empty()) return BadUsage(err, InfoName, usage, "unexpected '" + a->positional[0] + "'");
+  if (!a->positional.empty())
+    return BadUsage(err, InfoName, usage, "unexpected '" + a->positional[0] + "'");
   if (a->devices.empty()) return BadUsage(err, InfoName, usage, "no --device given");
 
   std::vector<Facts> facts(a->devices.size());
-  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    Facts& f = facts[i];
-    f.identifier = DeviceIdentifier(s.model());
-    f.version = DeviceVersion(s.model());
-    f.current = CurrentSlot(s.model());
-    f.powerUp = PowerUpSlot(s.model());
-    for (std::size_t n = 0; n < f.slotNames.size(); ++n) f.slotNames[n] = SlotName(s.link(), static_cast<int>(n));
-    s.Finish(Outcome::Ok, f.identifier + " " + f.version);
-  });
+  const std::vector<DeviceRow> rows =
+      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        Facts& f = facts[i];
+        f.identifier = DeviceIdentifier(s.model());
+        f.version = DeviceVersion(s.model());
+        f.current = CurrentSlot(s.model());
+        f.powerUp = PowerUpSlot(s.model());
+        for (std::size_t n = 0; n < f.slotNames.size(); ++n)
+          f.slotNames[n] = SlotName(s.link(), static_cast<int>(n));
+        s.Finish(Outcome::Ok, f.identifier + " " + f.version);
+      });
 
   if (a->json) {
     out << "{\"command\":\"info\",\"devices\":[";
@@ -66,9 +69,11 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
         out << ",\"error\":" << JsonString(rows[i].detail) << '}';
         continue;
       }
-      out << ",\"identifier\":" << JsonString(f.identifier) << ",\"version\":" << JsonString(f.version)
-          << ",\"currentSlot\":" << f.current + 1 << ",\"powerUpSlot\":" << f.powerUp + 1 << ",\"slots\":[";
-      for (std::size_t n = 0; n < f.slotNames.size(); ++n) out << (n ? "," : "") << JsonString(f.slotNames[n]);
+      out << ",\"identifier\":" << JsonString(f.identifier)
+          << ",\"version\":" << JsonString(f.version) << ",\"currentSlot\":" << f.current + 1
+          << ",\"powerUpSlot\":" << f.powerUp + 1 << ",\"slots\":[";
+      for (std::size_t n = 0; n < f.slotNames.size(); ++n)
+        out << (n ? "," : "") << JsonString(f.slotNames[n]);
       out << "]}";
     }
     out << "]}\n";
@@ -82,9 +87,11 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
       const Facts& f = facts[i];
       if (!first) out << '\n';
       first = false;
-      out << "device: " << rows[i].device << "\nidentifier: " << f.identifier << "\nversion: " << f.version
-          << "\ncurrent slot: " << SlotText(f, f.current) << "\npower-up slot: " << SlotText(f, f.powerUp) << '\n';
-      for (std::size_t n = 0; n < f.slotNames.size(); ++n) out << "slot " << n + 1 << ": " << f.slotNames[n] << '\n';
+      out << "device: " << rows[i].device << "\nidentifier: " << f.identifier
+          << "\nversion: " << f.version << "\ncurrent slot: " << SlotText(f, f.current)
+          << "\npower-up slot: " << SlotText(f, f.powerUp) << '\n';
+      for (std::size_t n = 0; n < f.slotNames.size(); ++n)
+        out << "slot " << n + 1 << ": " << f.slotNames[n] << '\n';
     }
     if (rows.size() > 1) PrintSummary(out, rows);
   }

@@ -16,8 +16,9 @@ std::string Names(ParamCode code) {
 
 std::string NamesJson(ParamCode code) {
   return "\"code\":" + std::to_string(code) + ",\"channel\":" + std::to_string(ChannelOf(code)) +
-         ",\"index\":" + std::to_string(IndexOf(code)) + ",\"channelName\":" +
-         JsonString(ChannelName(ChannelOf(code))) + ",\"name\":" + JsonString(ParamName(code));
+         ",\"index\":" + std::to_string(IndexOf(code)) +
+         ",\"channelName\":" + JsonString(ChannelName(ChannelOf(code))) +
+         ",\"name\":" + JsonString(ParamName(code));
 }
 
 std::string ValueJson(ParamCode code, int word) {

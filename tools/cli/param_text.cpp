@@ -40,7 +40,8 @@ bool MixerWord(ParamCode code) {
 }
 
 std::string ItemText(std::span<const std::string_view> items, int v) {
-  if (v >= 0 && static_cast<std::size_t>(v) < items.size()) return std::string(items[static_cast<std::size_t>(v)]);
+  if (v >= 0 && static_cast<std::size_t>(v) < items.size())
+    return std::string(items[static_cast<std::size_t>(v)]);
   return std::to_string(v);
 }
 

@@ -47,7 +47,8 @@ bool ReadPresetInput(const std::string& path, Model& model, std::string& why) {
 
 bool InPresetFile(ParamCode code) {
   const int ch = ChannelOf(code);
-  return ch >= ChFactory && ch <= MaxChannel && IndexOf(code) <= ParamCount[static_cast<std::size_t>(ch)];
+  return ch >= ChFactory && ch <= MaxChannel &&
+         IndexOf(code) <= ParamCount[static_cast<std::size_t>(ch)];
 }
 
 }  // namespace qv::cli

@@ -39,27 +39,29 @@ int RunRestore(Args args, std::ostream& out, std::ostream& err) {
 
   std::vector<std::vector<WordDifference>> diffs(a->devices.size());
   std::vector<Model> expected(a->devices.size());
-  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    // As the window's file load: the file's words replace those of the downloaded image.
-    Model& m = s.model();
-    for (int ch = ChFactory; ch <= MaxChannel; ++ch)
-      for (int idx = 0; idx < ImageWidth; ++idx)
-        if (InPresetFile(MakeCode(ch, idx))) m.DeviceImage[ch][idx] = file.DeviceImage[ch][idx];
-    expected[i].DeviceImage = m.DeviceImage;
-    s.WriteAll([&, i] {
-      // Whatever the read does not bring back stays marked and is reported.
-      for (int ch = ChFactory; ch <= MaxChannel; ++ch)
-        for (int idx = 0; idx < ImageWidth; ++idx)
-          if (RestoreCompared(MakeCode(ch, idx))) s.model().DeviceImage[ch][idx] = NotRead;
-      s.ReadAll([&, i] {
-        diffs[i] = CompareWords(expected[i], s.model(), RestoreCompared);
-        if (diffs[i].empty())
-          s.Finish(Outcome::Ok, "written and read back");
-        else
-          s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " words differ after the read-back");
+  const std::vector<DeviceRow> rows =
+      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        // As the window's file load: the file's words replace those of the downloaded image.
+        Model& m = s.model();
+        for (int ch = ChFactory; ch <= MaxChannel; ++ch)
+          for (int idx = 0; idx < ImageWidth; ++idx)
+            if (InPresetFile(MakeCode(ch, idx))) m.DeviceImage[ch][idx] = file.DeviceImage[ch][idx];
+        expected[i].DeviceImage = m.DeviceImage;
+        s.WriteAll([&, i] {
+          // Whatever the read does not bring back stays marked and is reported.
+          for (int ch = ChFactory; ch <= MaxChannel; ++ch)
+            for (int idx = 0; idx < ImageWidth; ++idx)
+              if (RestoreCompared(MakeCode(ch, idx))) s.model().DeviceImage[ch][idx] = NotRead;
+          s.ReadAll([&, i] {
+            diffs[i] = CompareWords(expected[i], s.model(), RestoreCompared);
+            if (diffs[i].empty())
+              s.Finish(Outcome::Ok, "written and read back");
+            else
+              s.Finish(Outcome::Differs,
+                       std::to_string(diffs[i].size()) + " words differ after the read-back");
+          });
+        });
       });
-    });
-  });
 
   if (a->json) {
     out << "{\"command\":\"restore\",\"file\":" << JsonString(a->positional[0]) << ",\"devices\":[";

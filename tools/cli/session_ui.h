@@ -14,7 +14,7 @@ namespace qv::cli {
 
 // A label that tells its owner about every change.
 class WatchedLabel : public TextLabel {
-public:
+ public:
   void SetCaption(const std::string& text) override {
     TextLabel::SetCaption(text);
     if (OnChange) OnChange();
@@ -25,7 +25,7 @@ public:
 // English interface on an English machine, so that the link's failure boxes are shown (and
 // recorded) rather than left out.
 class SessionUi : public NullLinkUi {
-public:
+ public:
   int NonChineseLocale() const override { return 1; }
   TextComponent& LinkLabel() override { return label; }
   void StatusWindowChanged(const StatusWindowModel& s) override {
@@ -38,7 +38,7 @@ public:
 };
 
 class SessionDialogs : public Dialogs {
-public:
+ public:
   void ShowMessage(const std::string& text) override { last = text; }
   BoxAnswer MessageBox(const std::string& text, const std::string&, BoxButtons) override {
     last = text;
@@ -48,13 +48,13 @@ public:
 };
 
 class SessionMachine : public SystemInfo {
-public:
+ public:
   explicit SessionMachine(std::vector<std::string> ports) : ports_(std::move(ports)) {}
   std::vector<std::string> SerialPortNames() override { return ports_; }
   // No adapter list: the tool is never taken for a developer machine and always connects.
   std::string GetAdapterAddresses() override { return {}; }
 
-private:
+ private:
   std::vector<std::string> ports_;
 };
 

@@ -47,12 +47,14 @@ int RunSet(Args args, std::ostream& out, std::ostream& err) {
 
   const int position = static_cast<int>(*value);
   std::vector<int> words(a->devices.size());
-  const std::vector<DeviceRow> rows = RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
-    s.Set(*code, position, [&, i] {
-      words[i] = s.model().Word(*code);
-      s.Finish(Outcome::Ok, "acknowledged: " + std::to_string(words[i]) + " " + WordText(*code, words[i]));
-    });
-  });
+  const std::vector<DeviceRow> rows =
+      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+        s.Set(*code, position, [&, i] {
+          words[i] = s.model().Word(*code);
+          s.Finish(Outcome::Ok,
+                   "acknowledged: " + std::to_string(words[i]) + " " + WordText(*code, words[i]));
+        });
+      });
 
   if (a->json) {
     out << "{\"command\":\"set\",\"devices\":[";
