@@ -50,8 +50,10 @@ class CliRoundTrip : public ::testing::TestWithParam<Line> {};
 
 TEST_P(CliRoundTrip, BackupThenRestoreThenDiffShowsNothing) {
   Sim sim({"--tcp", "127.0.0.1:0", "--pty"});
-  ASSERT_TRUE(sim.Started());
-  const std::string device = sim.Device(GetParam() == Line::Tcp ? 0 : 1);
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
+  // A pseudo-terminal takes any rate; the option is passed on all the same.
+  const std::string device =
+      GetParam() == Line::Tcp ? sim.Device(0) : sim.Device(1) + "?baud=115200";
   ASSERT_TRUE(clitest::MarkImage(sim, 0, 1));
   TempDir dir;
 
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CliRoundTrip, ::testing::Values(Line::Tcp, Line:
 
 TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
   Sim sim({"--tcp", "127.0.0.1:0"});
-  ASSERT_TRUE(sim.Started());
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   const std::string device = sim.Device(0);
   TempDir dir;
   ASSERT_EQ(RunCli({"backup", "--out", dir.path().string(), "--device", device}, dir).status, 0);
@@ -126,7 +128,7 @@ TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
 
 TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
   Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
-  ASSERT_TRUE(sim.Started());
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   TempDir dir;
   const CliResult gain =
       RunCli({"set", "8/11", "150", "--device", sim.Device(0), "--device", sim.Device(1)}, dir);
@@ -153,7 +155,7 @@ TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
 
 TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
   Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
-  ASSERT_TRUE(sim.Started());
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   const std::string dead = "tcp://127.0.0.1:" + std::to_string(clitest::DeadPort());
   TempDir dir;
   const CliResult r = RunCli({"backup", "--out", dir.path().string(), "--device", sim.Device(0),
@@ -182,7 +184,7 @@ TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
 
 TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
   Sim sim({"--tcp", "127.0.0.1:0"});
-  ASSERT_TRUE(sim.Started());
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   std::vector<std::string> names;
   ASSERT_TRUE(sim.Control({"names"}, &names));
   ASSERT_EQ(names.size(), 10u);

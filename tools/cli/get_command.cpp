@@ -8,6 +8,7 @@
 #include "device_runner.h"
 #include "json_text.h"
 #include "param_rows.h"
+#include "param_text.h"
 
 namespace qv::cli {
 namespace {
@@ -38,7 +39,8 @@ int RunGet(Args args, std::ostream& out, std::ostream& err) {
   const std::vector<DeviceRow> rows =
       RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
         words[i] = s.model().Word(*code);
-        s.Finish(Outcome::Ok, ParamLine(*code, words[i]));
+        s.Finish(Outcome::Ok, (IsSecretWord(*code) ? std::string("**") : std::to_string(words[i])) +
+                                  " " + WordText(*code, words[i]));
       });
 
   if (a->json) {
