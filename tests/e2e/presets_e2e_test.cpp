@@ -1,0 +1,211 @@
+// The main window's device preset, restore and password controls against the simulated
+// processor over a loopback socket: each action goes through the window's logic, and its effect
+// is seen in the simulator's state and, after the link reads the device again, in the window.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// The window's view of the link headers comes first (see form_link_headers.h).
+#include "ui/form_link_headers.h"
+// clang-format off
+#include "e2e/e2e_harness.h"
+// clang-format on
+#include <QTemporaryDir>
+
+#include "native/qt_clock.h"
+#include "ui/form_main.h"
+#include "ui/main_window.h"
+#include "ui/modes_buttons.h"
+#include "ui/presets_device.h"
+#include "ui/presets_files.h"
+#include "ui/users_level.h"
+#include "ui/window_lifecycle.h"
+#include "ui/window_link_ui.h"
+
+namespace qv::e2e {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr int BusyMs = 15000;  // a save, load or restore, and the download that follows
+constexpr int PollMs = 50;
+constexpr ParamCode Probe = MakeCode(ChOut1, 11);  // a word that the presets carry
+
+// The whole main window as the program wires it, on one link stack over TCP, with a Chinese
+// locale so that no question interrupts the actions.
+class WindowRig {
+ public:
+  explicit WindowRig(int tcpPort) {
+    using namespace setting;
+    settings.Set(LinkGroup, DeviceAddress, "127.0.0.1");
+    settings.Set(LinkGroup, DevicePort, std::to_string(tcpPort));
+    settings.Set(LinkGroup, SerialPorts, "");
+    DeviceStackOptions options;
+    options.usb = false;
+    options.serial = false;
+    options.machineSerialPorts = false;
+    stack = std::make_unique<DeviceStack>(ui, settings, &dialogs, options);
+    window = std::make_unique<MainWindow>(stack->model(), stack->link(), form, dialogs, metrics);
+    ui.Attach(*window);
+    lifecycle = std::make_unique<WindowLifecycle>(*window);
+    AttachModeButtons(*window);
+    AttachDevicePresets(*window);
+    AttachPresetFiles(*window);
+    AttachUserLevel(*window, settings);
+    lifecycle->RefreshPresetList = [this](const StorageSetup& storage) {
+      window->presetFiles.PresetFolder = storage.folders.PresetFolder;
+      RefreshPresetList(*window);
+    };
+    form.Show();
+    lifecycle->FirstShow({exeDir.path().toStdString(), {}, "zh_CN.UTF-8"});
+    ui.AttachLinkWindow(stack->window());
+    lifecycle->AttachLink(stack->controller(), stack->window());
+    stack->Start();
+  }
+  ~WindowRig() { ui.OnStatusWindowChanged = nullptr; }
+
+  Link& link() { return stack->link(); }
+  Model& model() { return stack->model(); }
+  template <class T = Control>
+  T& Get(const std::string& name) {
+    return form.Get<T>(name);
+  }
+
+  // Online with nothing pending: no save, load or restore waits, nothing queued.
+  bool Idle() {
+    return link().LinkState == LinkOnline && stack->window().HoldTimer->Enabled() &&
+           link().PendingEvent == 0 && link().QueueCount == 0 && !link().DrainRepeat;
+  }
+  bool WaitIdle(int ms = BusyMs) {
+    return WaitUntil([this] { return Idle(); }, ms);
+  }
+
+  // The administrator login with the password the device holds, then the switch to the
+  // administrator level, on the system page.
+  void BecomeAdmin() {
+    Get<BitmapButton>("SysPageBtn1").UserClick();
+    Get<Edit>("SysPassEdit").SetText(window->CurrentPassword);
+    Get<GlassButton>("UserAdminBtn").UserClick();
+    Get<RadioButton>("AdminRadioButton").UserClick();
+  }
+
+  QTemporaryDir exeDir;
+  QtClock clock;
+  TForm3 form{clock};
+  WindowLinkUi ui{form};
+  MemorySettings settings;
+  ScriptedDialogs dialogs;
+  EstimatedLabelMetrics metrics;
+  std::unique_ptr<DeviceStack> stack;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<WindowLifecycle> lifecycle;
+};
+
+class PresetsE2eTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sim = std::make_unique<SimProcess>(SimProgram(),
+                                       std::vector<std::string>{"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(sim->Started());
+    ASSERT_TRUE(MarkImage(*sim, 5));
+    rig = std::make_unique<WindowRig>(sim->TcpPort());
+    ASSERT_TRUE(rig->WaitIdle(ConnectMs));
+  }
+  // Asks the simulator between runs of the event loop until done() holds or ms pass. (Its control
+  // lines are answered through the event loop, so they are not asked from inside WaitUntil.)
+  template <class Done>
+  bool PollSim(Done done, int ms) {
+    for (int waited = 0; waited < ms; waited += PollMs) {
+      if (done()) return true;
+      RunFor(PollMs);
+    }
+    return done();
+  }
+  std::optional<int> SimWord(int channel, int index) {
+    const auto answer = sim->Control({"get " + std::to_string(channel) + " " +
+                                      std::to_string(index)});
+    if (!answer || answer->size() != 2) return std::nullopt;
+    return std::stoi((*answer)[0].substr((*answer)[0].rfind(' ') + 1));
+  }
+  // Sets the probe word through the link and waits until the device has it.
+  void SetProbe(int position) {
+    rig->link().SendParam(Probe, position);
+    const int word = rig->model().Word(Probe);
+    ASSERT_TRUE(PollSim([&] { return SimWord(ChOut1, 11) == word; }, BusyMs));
+    ASSERT_TRUE(rig->WaitIdle());
+  }
+
+  std::unique_ptr<SimProcess> sim;
+  std::unique_ptr<WindowRig> rig;
+};
+
+TEST_F(PresetsE2eTest, StoreASlotThenRecallIt) {
+  rig->BecomeAdmin();
+  ASSERT_TRUE(PollSim([&] { return SimWord(ChSystem, AdminFlagIndex) == 1; }, BusyMs));
+  ASSERT_TRUE(rig->WaitIdle());
+
+  SetProbe(123);
+  const int stored = rig->model().Word(Probe);
+  rig->Get<ComboBox>("SysModeBox").UserSelect(4);
+  rig->Get<Edit>("PresetModeEdit").SetText("KTV Night");
+  rig->Get<GlassButton>("SavemodeBtn").UserClick();
+  EXPECT_EQ(rig->link().LinkState, LinkFound);  // busy until the device has saved
+  ASSERT_TRUE(rig->WaitIdle());
+  const auto names = sim->Control({"names"});
+  ASSERT_TRUE(names);
+  EXPECT_EQ((*names)[4].substr(0, 11), "4:KTV Night");
+  EXPECT_EQ(rig->Get<ComboBox>("SysModeBox").Items()[4], "5-KTV Night");
+
+  SetProbe(45);
+  ASSERT_NE(rig->model().Word(Probe), stored);
+  rig->Get<ComboBox>("SysModeBox").UserSelect(4);
+  rig->Get<GlassButton>("LoadmodeBtn").UserClick();
+  EXPECT_EQ(rig->link().LinkState, LinkFound);
+  // The device switches to the slot, and the link reads everything again.
+  ASSERT_TRUE(WaitUntil([&] { return rig->Idle() && rig->model().Word(Probe) == stored; }, BusyMs));
+  EXPECT_EQ(SimWord(ChOut1, 11), stored);
+  EXPECT_EQ(rig->Get<TrackBar>("Chn1OutGainBar").Position(),
+            rig->model().Value(Probe));
+  EXPECT_THAT(WaitImagesEqual(rig->model(), *sim), IsEmpty());
+}
+
+TEST_F(PresetsE2eTest, RestoreTheFactoryData) {
+  rig->BecomeAdmin();
+  ASSERT_TRUE(rig->WaitIdle());
+  SetProbe(77);
+  rig->Get<GlassButton>("AdvGlassButton10").UserClick();
+  EXPECT_EQ(rig->link().LinkState, LinkFound);
+  ASSERT_TRUE(PollSim([&] { return rig->Idle() && SimWord(ChOut1, 11) != 77; }, BusyMs));
+  EXPECT_THAT(WaitImagesEqual(rig->model(), *sim), IsEmpty());
+}
+
+TEST_F(PresetsE2eTest, ChangeThePassword) {
+  // The password group opens at the administrator level.
+  rig->BecomeAdmin();
+  ASSERT_TRUE(PollSim([&] { return SimWord(ChSystem, AdminFlagIndex) == 1; }, BusyMs));
+  const std::string old = rig->window->CurrentPassword;
+  ASSERT_EQ(old.size(), 6u);
+  const std::string fresh = old == "246810" ? "135791" : "246810";
+  rig->Get<Edit>("SysPanelLabel1").SetText(old);
+  rig->Get<Edit>("NewSysPassLabel1").SetText(fresh);
+  rig->Get<Edit>("NewSysPassLabel2").SetText(fresh);
+  rig->Get<GlassButton>("AdvGlassButton11").UserClick();
+  const int n = std::stoi(fresh);
+  ASSERT_TRUE(PollSim([&] { return SimWord(ChSystem, 36) == n % 100; }, BusyMs));
+  EXPECT_EQ(SimWord(ChSystem, 35), n / 100);
+  EXPECT_EQ(rig->model().DeviceImage[ChSystem][35], n / 100);
+
+  // The next full read brings the new password as the one a login expects.
+  rig->stack->controller().LinkBtnClick();
+  ASSERT_TRUE(WaitUntil([&] { return rig->Idle() && rig->window->CurrentPassword == fresh; },
+                        ConnectMs));
+  rig->Get<Edit>("SysPassEdit").SetText(fresh);
+  rig->Get<GlassButton>("UserAdminBtn").UserClick();
+  EXPECT_TRUE(rig->Get("SysUserMangerGrop").Enabled());
+  EXPECT_THAT(rig->dialogs.Texts(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace qv::e2e
