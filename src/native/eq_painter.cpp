@@ -53,11 +53,11 @@ void PaintMarker(QPainter& p, const MarkerView& m, int index) {
 
 }  // namespace
 
-QFont FontFor(const LabelFont& spec) {
+QFont FontFor(const LabelFont& font) {
   QFont f;
-  if (!spec.family.empty()) f.setFamily(QString::fromStdString(spec.family));
-  f.setPixelSize(spec.pixelHeight > 0 ? spec.pixelHeight : 11);
-  f.setBold(spec.bold);
+  if (!font.family.empty()) f.setFamily(QString::fromStdString(font.family));
+  f.setPixelSize(font.pixelHeight > 0 ? font.pixelHeight : 11);
+  f.setBold(font.bold);
   return f;
 }
 

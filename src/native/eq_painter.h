@@ -12,7 +12,7 @@ class QPainter;
 
 namespace qv {
 
-QFont FontFor(const LabelFont& spec);
+QFont FontFor(const LabelFont& font);
 
 // The summed curve as a cardinal spline of tension 0.5 (cubic Bezier segments through the 513
 // points), in Image1 coordinates with the points on pixel centres.

@@ -53,10 +53,10 @@ void SwitchControl(Control& c, bool chinese) {
 
 void SetFixedTexts(MainWindow& w, bool chinese) {
   for (std::size_t tag = 0; tag < w.map.PageButtons.size(); ++tag) {
-    const PageButtonSpec& spec = PageButtonSpecs[tag];
+    const PageButtonSpec& entry = PageButtonSpecs[tag];
     Control* button = w.map.PageButtons[tag];
-    if (!button) button = w.form.Find(std::string(spec.name));
-    if (button) button->SetCaption(std::string(chinese ? spec.chinese : spec.english));
+    if (!button) button = w.form.Find(std::string(entry.name));
+    if (button) button->SetCaption(std::string(chinese ? entry.chinese : entry.english));
   }
   for (const FixedText& t : FixedTexts) {
     if (Control* c = w.form.Find(std::string(t.control)))

@@ -45,8 +45,8 @@ void MarkChosen(MainWindow& w, const auto& buttons, int channel) {
 }  // namespace
 
 void Navigation::Attach() {
-  for (const PageButtonSpec& spec : PageButtonSpecs) {
-    if (auto* button = w_.form.Find<BitmapButton>(std::string(spec.name)))
+  for (const PageButtonSpec& entry : PageButtonSpecs) {
+    if (auto* button = w_.form.Find<BitmapButton>(std::string(entry.name)))
       button->OnClick = [this](BitmapButton& b) { SelectPage(b); };
   }
   for (const ChoiceButton& b : MicChoiceButtons) {

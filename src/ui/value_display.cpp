@@ -113,9 +113,9 @@ std::string QText(int index) {
 }
 
 KindResult ConvertKind(int kind, double x, const KindInput& in) {
-  const std::optional<KindSpec> spec = FindKind(kind);
-  if (!spec) return {.known = false, .text = std::nullopt, .held = x, .stored = TruncToInt(x)};
-  const KindSpec& k = *spec;
+  const std::optional<KindSpec> row = FindKind(kind);
+  if (!row) return {.known = false, .text = std::nullopt, .held = x, .stored = TruncToInt(x)};
+  const KindSpec& k = *row;
   switch (kind) {
     case 2:
     case 6:

@@ -49,11 +49,11 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
       value = args[++i];
     }
     if (option == "--device") {
-      DeviceSpecParse parsed = ParseDeviceSpec(*value);
-      if (!parsed.spec) return bad("bad device '" + std::string(*value) + "': " + parsed.error);
-      if (!seen.insert(parsed.spec->Key()).second)
+      DeviceNameParse parsed = ParseDeviceName(*value);
+      if (!parsed.dev) return bad("bad device '" + std::string(*value) + "': " + parsed.error);
+      if (!seen.insert(parsed.dev->Key()).second)
         return bad("device '" + std::string(*value) + "' is given twice");
-      out.devices.push_back(*parsed.spec);
+      out.devices.push_back(*parsed.dev);
     } else if (option == "--timeout") {
       const std::optional<long> s = ParseWholeNumber(*value, 1, 3600);
       if (!s || value->starts_with("0x"))

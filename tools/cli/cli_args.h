@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "commands.h"
-#include "device_spec.h"
+#include "device_name.h"
 
 namespace qv::cli {
 
 inline constexpr int DefaultTimeoutSeconds = 60;
 
 struct CommonArgs {
-  std::vector<DeviceSpec> devices;
+  std::vector<DeviceName> devices;
   bool json = false;
   bool help = false;
   int timeoutMs = DefaultTimeoutSeconds * 1000;

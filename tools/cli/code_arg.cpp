@@ -1,6 +1,6 @@
 #include "code_arg.h"
 
-#include "device_spec.h"
+#include "device_name.h"
 #include "model/param_index_map.h"
 #include "param_text.h"
 

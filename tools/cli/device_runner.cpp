@@ -24,7 +24,7 @@ class ProgressLines {
     std::string text;
     if (drawn_) text += "\033[" + std::to_string(sessions_.size()) + "A";
     for (const auto& s : sessions_)
-      text += "\r\033[K" + s->spec().text + "  " + s->Progress() + "\n";
+      text += "\r\033[K" + s->dev().text + "  " + s->Progress() + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     drawn_ = true;
@@ -38,7 +38,7 @@ class ProgressLines {
 
 }  // namespace
 
-std::vector<DeviceRow> RunDevices(const std::vector<DeviceSpec>& devices, int timeoutMs,
+std::vector<DeviceRow> RunDevices(const std::vector<DeviceName>& devices, int timeoutMs,
                                   const std::function<void(std::size_t, DeviceSession&)>& online) {
   int argc = 1;
   char name[] = "quelvox-cli";
@@ -46,7 +46,7 @@ std::vector<DeviceRow> RunDevices(const std::vector<DeviceSpec>& devices, int ti
   QCoreApplication app(argc, argv);
 
   std::vector<std::unique_ptr<DeviceSession>> sessions;
-  for (const DeviceSpec& d : devices)
+  for (const DeviceName& d : devices)
     sessions.push_back(std::make_unique<DeviceSession>(d, timeoutMs));
 
   std::size_t left = sessions.size();
@@ -68,7 +68,7 @@ std::vector<DeviceRow> RunDevices(const std::vector<DeviceSpec>& devices, int ti
   progress.Draw();
 
   std::vector<DeviceRow> rows;
-  for (const auto& s : sessions) rows.push_back({s->spec().text, s->outcome(), s->detail()});
+  for (const auto& s : sessions) rows.push_back({s->dev().text, s->outcome(), s->detail()});
   sessions.clear();
   return rows;
 }

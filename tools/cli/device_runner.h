@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device_session.h"
-#include "device_spec.h"
+#include "device_name.h"
 
 namespace qv::cli {
 
@@ -20,7 +20,7 @@ struct DeviceRow {
 
 // online(i, session) runs when device i is online after its download; it ends the session with
 // session.Finish or session.Fail, at once or after further steps.
-std::vector<DeviceRow> RunDevices(const std::vector<DeviceSpec>& devices, int timeoutMs,
+std::vector<DeviceRow> RunDevices(const std::vector<DeviceName>& devices, int timeoutMs,
                                   const std::function<void(std::size_t, DeviceSession&)>& online);
 
 // The summary table: one row per device, its result and detail.

@@ -23,24 +23,24 @@ bool LastFrameWrites(const Link& k, ParamCode code, int word) {
 
 }  // namespace
 
-DeviceSession::DeviceSession(const DeviceSpec& spec, int timeoutMs)
-    : spec_(spec), timeoutMs_(timeoutMs) {
+DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs)
+    : device_(dev), timeoutMs_(timeoutMs) {
   using namespace setting;
   DeviceStackOptions options;
-  options.usb = spec.kind == DeviceKind::Usb;
-  options.serial = spec.kind == DeviceKind::Serial;
-  options.tcp = spec.kind == DeviceKind::Tcp;
+  options.usb = dev.kind == DeviceKind::Usb;
+  options.serial = dev.kind == DeviceKind::Serial;
+  options.tcp = dev.kind == DeviceKind::Tcp;
   // The session's own machine lookups list exactly the one port it was given.
   options.machineSerialPorts = true;
   std::vector<std::string> ports;
-  if (spec.kind == DeviceKind::Serial) ports.push_back(spec.path);
+  if (dev.kind == DeviceKind::Serial) ports.push_back(dev.path);
   // The settings name only this device; the developer-machine list stays empty.
-  settings_.Set(LinkGroup, DeviceAddress, spec.kind == DeviceKind::Tcp ? spec.host : "");
-  settings_.Set(LinkGroup, DevicePort, std::to_string(spec.port));
+  settings_.Set(LinkGroup, DeviceAddress, dev.kind == DeviceKind::Tcp ? dev.host : "");
+  settings_.Set(LinkGroup, DevicePort, std::to_string(dev.port));
   settings_.Set(LinkGroup, SerialPorts, "");
   machine_ = std::make_unique<SessionMachine>(ports);
   stack_ = std::make_unique<DeviceStack>(ui_, settings_, &dialogs_, options, machine_.get());
-  stack_->window().serialBaud = spec.baud;
+  stack_->window().serialBaud = dev.baud;
 
   // Every acknowledgement is seen as it is parsed, before a keep-alive can take the ready flag.
   Link& k = stack_->link();

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "device_spec.h"
+#include "device_name.h"
 #include "native/device_stack.h"
 #include "platform/settings.h"
 #include "session_ui.h"
@@ -21,7 +21,7 @@ enum class Outcome { Pending, Ok, Differs, Failed };
 
 class DeviceSession {
  public:
-  DeviceSession(const DeviceSpec& spec, int timeoutMs);
+  DeviceSession(const DeviceName& dev, int timeoutMs);
   ~DeviceSession();
   DeviceSession(const DeviceSession&) = delete;
   DeviceSession& operator=(const DeviceSession&) = delete;
@@ -41,7 +41,7 @@ class DeviceSession {
   void Finish(Outcome outcome, std::string detail);
   void Fail(const std::string& error);
 
-  const DeviceSpec& spec() const { return spec_; }
+  const DeviceName& dev() const { return device_; }
   Model& model() { return stack_->model(); }
   Link& link() { return stack_->link(); }
   Outcome outcome() const { return outcome_; }
@@ -64,7 +64,7 @@ class DeviceSession {
   void Await(Wait wait, const char* phase, std::function<void()> then);
   void Close();
 
-  DeviceSpec spec_;
+  DeviceName device_;
   SessionUi ui_;
   SessionDialogs dialogs_;
   MemorySettings settings_;

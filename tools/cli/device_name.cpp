@@ -1,4 +1,4 @@
-#include "device_spec.h"
+#include "device_name.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,12 +24,12 @@ bool Ipv6Char(char c) {
          c == '.';
 }
 
-DeviceSpecParse Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+DeviceNameParse Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
-DeviceSpecParse ParseTcp(std::string_view text, std::string_view rest) {
-  DeviceSpec spec;
-  spec.kind = DeviceKind::Tcp;
-  spec.text = std::string(text);
+DeviceNameParse ParseTcp(std::string_view text, std::string_view rest) {
+  DeviceName dev;
+  dev.kind = DeviceKind::Tcp;
+  dev.text = std::string(text);
   std::string_view host;
   std::string_view port;
   if (rest.starts_with('[')) {
@@ -58,16 +58,16 @@ DeviceSpecParse ParseTcp(std::string_view text, std::string_view rest) {
   if (!port.empty()) {
     const std::optional<long> p = ParseWholeNumber(port, 1, 65535);
     if (!p || port.starts_with("0x")) return Refuse("bad port (1..65535)");
-    spec.port = static_cast<int>(*p);
+    dev.port = static_cast<int>(*p);
   }
-  spec.host = std::string(host);
-  return {spec, {}};
+  dev.host = std::string(host);
+  return {dev, {}};
 }
 
-DeviceSpecParse ParseSerial(std::string_view text, std::string_view rest) {
-  DeviceSpec spec;
-  spec.kind = DeviceKind::Serial;
-  spec.text = std::string(text);
+DeviceNameParse ParseSerial(std::string_view text, std::string_view rest) {
+  DeviceName dev;
+  dev.kind = DeviceKind::Serial;
+  dev.text = std::string(text);
   const std::size_t query = rest.find('?');
   const std::string_view path = rest.substr(0, query);
   if (!path.starts_with('/')) return Refuse("the serial port must be an absolute device path");
@@ -84,15 +84,15 @@ DeviceSpecParse ParseSerial(std::string_view text, std::string_view rest) {
       for (int r : SerialRates) rates += (rates.empty() ? "" : ", ") + std::to_string(r);
       return Refuse("bad baud rate (one of " + rates + ")");
     }
-    spec.baud = static_cast<int>(*baud);
+    dev.baud = static_cast<int>(*baud);
   }
-  spec.path = std::string(path);
-  return {spec, {}};
+  dev.path = std::string(path);
+  return {dev, {}};
 }
 
 }  // namespace
 
-std::string DeviceSpec::Key() const {
+std::string DeviceName::Key() const {
   switch (kind) {
     case DeviceKind::Tcp: {
       std::string h = host;
@@ -108,12 +108,12 @@ std::string DeviceSpec::Key() const {
   return {};
 }
 
-DeviceSpecParse ParseDeviceSpec(std::string_view text) {
+DeviceNameParse ParseDeviceName(std::string_view text) {
   if (text == "usb") {
-    DeviceSpec spec;
-    spec.kind = DeviceKind::Usb;
-    spec.text = "usb";
-    return {spec, {}};
+    DeviceName dev;
+    dev.kind = DeviceKind::Usb;
+    dev.text = "usb";
+    return {dev, {}};
   }
   if (text.starts_with(TcpScheme)) return ParseTcp(text, text.substr(TcpScheme.size()));
   if (text.starts_with(SerialScheme)) return ParseSerial(text, text.substr(SerialScheme.size()));

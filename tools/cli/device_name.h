@@ -14,7 +14,7 @@ inline constexpr int DefaultSerialBaud = 57600;
 
 enum class DeviceKind { Tcp, Serial, Usb };
 
-struct DeviceSpec {
+struct DeviceName {
   DeviceKind kind = DeviceKind::Usb;
   std::string text;  // as given on the command line
   std::string host;  // Tcp: name or address (an IPv6 address without its brackets)
@@ -26,12 +26,12 @@ struct DeviceSpec {
   std::string Key() const;
 };
 
-struct DeviceSpecParse {
-  std::optional<DeviceSpec> spec;
+struct DeviceNameParse {
+  std::optional<DeviceName> dev;
   std::string error;  // why the text is refused
 };
 
-DeviceSpecParse ParseDeviceSpec(std::string_view text);
+DeviceNameParse ParseDeviceName(std::string_view text);
 
 // A decimal number without sign within min..max, or "0x" and hexadecimal digits.
 std::optional<long> ParseWholeNumber(std::string_view text, long min, long max);
