@@ -28,6 +28,9 @@ bool QtTcpPort::IsActive() const { return socket_->state() == QAbstractSocket::C
 void QtTcpPort::Write(const Bytes& data) {
   if (!IsActive() || data.empty()) return;
   socket_->write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()));
+  // Hand the frame to the system now rather than on the next turn of the event loop: the frames
+  // are tiny, and a goodbye written just before the program ends must not be lost.
+  socket_->flush();
 }
 
 void QtTcpPort::Receive() {
