@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build (no sanitizers) and runs them; extra arguments go to
+# each benchmark program (for example --benchmark_filter=OneBand).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+  -DQV_BENCH=ON -DQV_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+export QV_SIM="$PWD/$build/tools/sim/quelvox-sim"
+export QV_CLI="$PWD/$build/tools/cli/quelvox-cli"
+export QT_QPA_PLATFORM=offscreen
+for b in "$build"/bench/*_bench; do
+  echo "== $(basename "$b")"
+  "$b" "$@"
+done
