@@ -42,7 +42,8 @@ void StoreSlot(MainWindow& w) {
   }
   const std::string name = w.Get<Edit>("PresetModeEdit").Text();
   const std::string shown = std::to_string(slot + 1) + "-" + name;
-  if (!ConfirmDeviceChange(w, "保存当前模式为 " + shown, "Save Mode To " + shown, "Confirm")) return;
+  if (!ConfirmDeviceChange(w, "保存当前模式为 " + shown, "Save Mode To " + shown, "Confirm"))
+    return;
 
   w.link.ModeNames[static_cast<std::size_t>(slot)] = name;
   w.link.SetSaveName(SlotNameField(name));

@@ -74,8 +74,8 @@ void ChangePassword(MainWindow& w) {
     ClearEdits(w, {"SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"});
     w.link.SendPayloadFrame(CmdWrite, RegSystemCommand, w.link.PayloadLength,
                             PasswordChangePayload(n));
-    for (const auto& [index, value] : {std::pair{PasswordFirstIndex, n / 100},
-                                       std::pair{PasswordLastIndex, n % 100}}) {
+    for (const auto& [index, value] :
+         {std::pair{PasswordFirstIndex, n / 100}, std::pair{PasswordLastIndex, n % 100}}) {
       w.model.ChannelValues[ChSystem][static_cast<std::size_t>(index)] = value;
       w.model.DeviceImage[ChSystem][static_cast<std::size_t>(index)] = value;
     }

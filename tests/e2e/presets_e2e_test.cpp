@@ -124,8 +124,8 @@ class PresetsE2eTest : public testing::Test {
     return done();
   }
   std::optional<int> SimWord(int channel, int index) {
-    const auto answer = sim->Control({"get " + std::to_string(channel) + " " +
-                                      std::to_string(index)});
+    const auto answer =
+        sim->Control({"get " + std::to_string(channel) + " " + std::to_string(index)});
     if (!answer || answer->size() != 2) return std::nullopt;
     return std::stoi((*answer)[0].substr((*answer)[0].rfind(' ') + 1));
   }
@@ -166,8 +166,7 @@ TEST_F(PresetsE2eTest, StoreASlotThenRecallIt) {
   // The device switches to the slot, and the link reads everything again.
   ASSERT_TRUE(WaitUntil([&] { return rig->Idle() && rig->model().Word(Probe) == stored; }, BusyMs));
   EXPECT_EQ(SimWord(ChOut1, 11), stored);
-  EXPECT_EQ(rig->Get<TrackBar>("Chn1OutGainBar").Position(),
-            rig->model().Value(Probe));
+  EXPECT_EQ(rig->Get<TrackBar>("Chn1OutGainBar").Position(), rig->model().Value(Probe));
   EXPECT_THAT(WaitImagesEqual(rig->model(), *sim), IsEmpty());
 }
 
@@ -199,8 +198,8 @@ TEST_F(PresetsE2eTest, ChangeThePassword) {
 
   // The next full read brings the new password as the one a login expects.
   rig->stack->controller().LinkBtnClick();
-  ASSERT_TRUE(WaitUntil([&] { return rig->Idle() && rig->window->CurrentPassword == fresh; },
-                        ConnectMs));
+  ASSERT_TRUE(
+      WaitUntil([&] { return rig->Idle() && rig->window->CurrentPassword == fresh; }, ConnectMs));
   rig->Get<Edit>("SysPassEdit").SetText(fresh);
   rig->Get<GlassButton>("UserAdminBtn").UserClick();
   EXPECT_TRUE(rig->Get("SysUserMangerGrop").Enabled());

@@ -25,10 +25,8 @@ TEST_F(SceneTest, SceneMovesTheMusicEqOnlyWhileMusicIsEdited) {
     int editedAfter;
     float drawnFrequency;  // band 1 of the channel the graph now shows
   } cases[] = {
-      {ChMusic, 0, true, ChMusicDisco, 2000},
-      {ChMusicDisco, 0, false, ChMusic, 1000},
-      {ChMusic, 0, false, ChMusic, 1000},
-      {ChOut1, 0, true, ChOut1, 3000},
+      {ChMusic, 0, true, ChMusicDisco, 2000}, {ChMusicDisco, 0, false, ChMusic, 1000},
+      {ChMusic, 0, false, ChMusic, 1000},     {ChOut1, 0, true, ChOut1, 3000},
       {ChOut1, 0, false, ChOut1, 3000},
   };
   for (const Case& c : cases) {
@@ -47,7 +45,7 @@ TEST_F(SceneTest, SceneMovesTheMusicEqOnlyWhileMusicIsEdited) {
               c.disco ? ButtonFace::StayDown : ButtonFace::Down);
   }
   EXPECT_EQ(Get<Edit>("MusFreEdit1").Text(), "3000Hz");  // the output's band, reloaded last
-  EXPECT_TRUE(serial.writes.empty());                      // offline: stored only
+  EXPECT_TRUE(serial.writes.empty());                    // offline: stored only
 }
 
 TEST_F(SceneTest, DiscoReloadsTheMusicControlsFromTheDiscoChannel) {
@@ -69,14 +67,14 @@ TEST_F(SceneTest, OnlineTheSceneIsSentToTheDevice) {
 TEST_F(ModesTest, ManualAndAutomaticMode) {
   struct Case {
     bool online, manual, nonChineseLocale;
-    bool reread;      // link event 11: channels 3..17 read again
-    bool told;        // the box before the re-read
-    bool sceneUsable; // the controls automatic mode locks
+    bool reread;       // link event 11: channels 3..17 read again
+    bool told;         // the box before the re-read
+    bool sceneUsable;  // the controls automatic mode locks
   } cases[] = {
       {false, false, true, false, false, false},
       {false, true, true, false, false, true},
       {true, false, true, false, false, false},
-      {true, true, true, true, true, false},   // locked until the re-read's refresh
+      {true, true, true, true, true, false},  // locked until the re-read's refresh
       {true, true, false, true, false, false},
   };
   for (const Case& c : cases) {
@@ -89,13 +87,15 @@ TEST_F(ModesTest, ManualAndAutomaticMode) {
     ApplyManualMode(window, !c.manual);  // start from the other mode's lock
     Get<BitmapButton>(c.manual ? "ManulModeBtn" : "AutoModeBtn").Click();
 
-    const std::string what = std::to_string(c.online) + std::to_string(c.manual) +
-                             std::to_string(c.nonChineseLocale);
+    const std::string what =
+        std::to_string(c.online) + std::to_string(c.manual) + std::to_string(c.nonChineseLocale);
     EXPECT_EQ(model.DeviceImage[ChMusic][ModeIndex], c.manual ? 1 : 0) << what;
     EXPECT_EQ(Get<BitmapButton>("ManulModeBtn").Face(),
-              c.manual ? ButtonFace::Down : ButtonFace::Disabled) << what;
+              c.manual ? ButtonFace::Down : ButtonFace::Disabled)
+        << what;
     EXPECT_EQ(Get<BitmapButton>("AutoModeBtn").Face(),
-              c.manual ? ButtonFace::Disabled : ButtonFace::Down) << what;
+              c.manual ? ButtonFace::Disabled : ButtonFace::Down)
+        << what;
     EXPECT_EQ(FramesTo(MakeCode(ChMusic, ModeIndex)).size(), c.online ? 1u : 0u) << what;
     EXPECT_EQ(Get("SingModeBtn").Enabled(), c.sceneUsable) << what;
     if (c.reread) {

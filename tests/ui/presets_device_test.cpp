@@ -14,8 +14,8 @@ class DevicePresetTest : public ModesTest {
  protected:
   DevicePresetTest() {
     ComboBox& slots = Get<ComboBox>("SysModeBox");
-    slots.SetItems({"1-Party", "2-Ballad", "3-Rock", "4-", "5-", "6-", "7-", "8-", "9-Jazz",
-                    "10-Night"});
+    slots.SetItems(
+        {"1-Party", "2-Ballad", "3-Rock", "4-", "5-", "6-", "7-", "8-", "9-Jazz", "10-Night"});
     slots.SetItemIndex(2);
     Get<ComboBox>("SysStartModeBox").SetItems(slots.Items());
     Get<Edit>("PresetModeEdit").SetText("Rock");
@@ -98,9 +98,9 @@ TEST_F(DevicePresetTest, AdministratorOnlyActionsRefuseTheUserLevel) {
   Admin(false);
   Store();
   Restore();
-  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
-                                 "User mode can not perform a save operation!",
-                                 "It must be an Manager to operate!"}));
+  EXPECT_EQ(dialogs.Texts(),
+            (std::vector<std::string>{"User mode can not perform a save operation!",
+                                      "It must be an Manager to operate!"}));
   window.UiLanguage = 1;
   Store();
   Restore();

@@ -168,8 +168,8 @@ TEST_F(PresetFilesTest, SavingOverAListedNameAsksFirst) {
     int language;
     BoxAnswer answer;
     bool replaced;
-  } cases[] = {{0, BoxAnswer::Cancel, false}, {1, BoxAnswer::Cancel, false},
-               {0, BoxAnswer::Ok, true}};
+  } cases[] = {
+      {0, BoxAnswer::Cancel, false}, {1, BoxAnswer::Cancel, false}, {0, BoxAnswer::Ok, true}};
   for (const Case& c : cases) {
     dialogs.Clear();
     window.UiLanguage = c.language;
@@ -226,8 +226,7 @@ TEST_F(PresetFilesTest, TheGridListsThePresetFilesAndAClickChoosesOne) {
 
   // The name typed is saved; the grid keeps its row number, which now holds the new name.
   SaveAs("C");
-  EXPECT_EQ(window.presetFiles.PresetNames,
-            (std::vector<std::string>{"A", "b", "C", "d", "e"}));
+  EXPECT_EQ(window.presetFiles.PresetNames, (std::vector<std::string>{"A", "b", "C", "d", "e"}));
   EXPECT_EQ(Get<Edit>("FileEdit").Text(), "C");
   EXPECT_EQ(window.presetFiles.SelectedPresetName, "C");
 }

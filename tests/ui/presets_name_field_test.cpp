@@ -1,9 +1,9 @@
 // The name field of the save command: 16 bytes in the 8-bit code page, blank-padded.
+#include "ui/presets_name_field.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/presets_name_field.h"
 
 namespace qv {
 namespace {
@@ -31,7 +31,9 @@ TEST(SlotNameField, HoldsTheFirstSixteenBytesOfTheNameInTheCodePage) {
       {"中中中中中中中中中", "\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0"},
       // A character the code page lacks, and bytes that are no UTF-8, become "?".
       {"Mix\xF0\x9F\x8E\xA4", Padded("Mix?")},
-      {"A\xFF" "B", Padded("A?B")},
+      {"A\xFF"
+       "B",
+       Padded("A?B")},
       {"\xE4\xB8", Padded("??")},
   };
   for (const Case& c : cases) {

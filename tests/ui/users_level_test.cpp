@@ -41,10 +41,8 @@ TEST_F(UsersTest, LoginNeedsSixCharactersThatMatchTheDevicesPassword) {
     const char* expectedAfter;  // CurrentPassword afterwards
   } cases[] = {
       {"12345", false, "999999"},  // refused without looking at the device's password
-      {"1234567", false, "999999"},
-      {"", false, "999999"},
-      {"123457", false, "123456"},
-      {"123456", true, "123456"},
+      {"1234567", false, "999999"}, {"", false, "999999"},
+      {"123457", false, "123456"},  {"123456", true, "123456"},
   };
   English(true);
   for (const Case& c : cases) {
@@ -189,7 +187,8 @@ TEST_F(UsersTest, LevelSwitchSendsTheFlagAndNeedsANewLogin) {
 }
 
 TEST_F(UsersTest, PasswordEditsTakeOnlyDigits) {
-  for (const char* name : {"SysPassEdit", "SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"}) {
+  for (const char* name :
+       {"SysPassEdit", "SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"}) {
     Edit& edit = Get<Edit>(name);
     edit.SetText("");
     for (char32_t ch : {U'1', U'a', U'2', U' ', U'3', U'-', U'4', U'5', U'6', U'7'})

@@ -1,9 +1,9 @@
 // The administrator password as the device holds it, and the password change payload.
+#include "ui/users_password.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/users_password.h"
 
 namespace qv {
 namespace {
@@ -13,7 +13,7 @@ TEST(DevicePassword, FourDigitsOfIndex35ThenTwoOfIndex36) {
     int first, last;
     const char* text;
   } cases[] = {
-      {0, 0, "000000"},   {1234, 56, "123456"}, {42, 7, "004207"},
+      {0, 0, "000000"},     {1234, 56, "123456"}, {42, 7, "004207"},
       {9999, 99, "999999"}, {12, 156, "001256"},  // index 36 is taken mod 100
   };
   for (const Case& c : cases) EXPECT_EQ(DevicePassword(c.first, c.last), c.text);

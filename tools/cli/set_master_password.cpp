@@ -90,7 +90,8 @@ int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err) {
     if (file->empty()) return Bad(err, "empty settings file name");
   }
 
-  const std::optional<std::string> clear = isatty(STDIN_FILENO) ? AskTwice(err) : ReadLine(std::cin);
+  const std::optional<std::string> clear =
+      isatty(STDIN_FILENO) ? AskTwice(err) : ReadLine(std::cin);
   if (!clear) {
     err << "quelvox-cli set-master-password: no password read; nothing changed\n";
     return 1;
