@@ -199,7 +199,9 @@ TEST_F(PresetFilesTest, RefusedNamesWriteNothing) {
     dialogs.Clear();
     SaveAs(c.name);
     EXPECT_EQ(dialogs.Shown.size(), c.messages) << c.name;
-    if (c.messages) EXPECT_EQ(dialogs.Shown[0].text.rfind("Invalid file name", 0), 0u) << c.name;
+    if (c.messages) {
+      EXPECT_EQ(dialogs.Shown[0].text.rfind("Invalid file name", 0), 0u) << c.name;
+    }
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   EXPECT_FALSE(std::filesystem::exists(outside));
