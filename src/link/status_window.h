@@ -1,15 +1,11 @@
 #pragma once
 // The small always-on-top status window with its progress meter, as data. The link changes it;
 // the window layer renders it and raises it to the front each time it is reported visible.
-#include <cstdint>
 #include <string>
 
-namespace qv {
+#include "platform/colour.h"
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+namespace qv {
 
 // Font colours of the main window's link label.
 inline constexpr Rgb LinkColourOffline{128, 128, 128};

@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/colour.h"
+
 namespace qv {
 
 class Form;
@@ -56,11 +58,6 @@ enum class Property {
   Caption, Hint, Enabled, Visible, Bounds, FontColour, BackColour, Cursor, Focus, Text, ReadOnly,
   Items, ItemIndex, Range, Position, Checked, Down, Face, Border, ActivePage, Lines, Rows, Picture,
   Scroll
-};
-
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 enum class CursorShape { Default, Cross };

@@ -12,8 +12,8 @@ int WindowLinkUi::UiLanguage() const { return window_ ? window_->UiLanguage : 1;
 
 int WindowLinkUi::NonChineseLocale() const { return window_ ? window_->NonChineseLocale : 0; }
 
-void WindowLinkUi::SetLinkLabelColour(LinkRgb colour) {
-  form_.Get<Control>("LinkLabel").SetFontColour(FromLinkColour(colour));
+void WindowLinkUi::SetLinkLabelColour(Rgb colour) {
+  form_.Get<Control>("LinkLabel").SetFontColour(colour);
 }
 
 void WindowLinkUi::SetLinkDevice(const std::string& text) {

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/form_link_headers.h"
+#include "eq/eq_graph.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "link/link_ui.h"
+#include "link/link_window.h"
+#include "link/status_window.h"
+#include "platform/controls.h"
 #include "ui/form_main.h"
 
 namespace qv {
@@ -30,7 +36,7 @@ class WindowLinkUi : public LinkUi {
   int UiLanguage() const override;
   int NonChineseLocale() const override;
   TextComponent& LinkLabel() override { return linkLabel_; }
-  void SetLinkLabelColour(LinkRgb colour) override;
+  void SetLinkLabelColour(Rgb colour) override;
   void SetLinkDevice(const std::string& text) override;
   void StatusWindowChanged(const StatusWindowModel& status) override;
   int SysModeIndex() const override;

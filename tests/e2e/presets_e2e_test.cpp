@@ -7,8 +7,13 @@
 #include <memory>
 #include <string>
 
-// The window's view of the link headers comes first (see form_link_headers.h).
-#include "ui/form_link_headers.h"
+#include "eq/eq_graph.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "link/link_ui.h"
+#include "link/link_window.h"
+#include "link/status_window.h"
+#include "platform/controls.h"
 // clang-format off
 #include "e2e/e2e_harness.h"
 // clang-format on
