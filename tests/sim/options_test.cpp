@@ -46,7 +46,7 @@ TEST(OptionsTest, ValuesAreTaken) {
 TEST(OptionsTest, RefusedCommandLines) {
   const std::vector<std::vector<std::string>> cases = {
       {"--tcp", "0.0.0.0:5000"},
-      {"--tcp", "192.168.1.10:5000"},
+      {"--tcp", "198.51.100.10:5000"},  // any address but loopback is refused, never bound
       {"--tcp", "localhost:5000"},
       {"--tcp", "[::1]:5000"},
       {"--tcp", "127.0.0.1"},
