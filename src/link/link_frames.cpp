@@ -146,6 +146,7 @@ void Link::WriteUsbKeyReport() {
 }
 
 void Link::WriteHid(const Bytes& report, const std::string& historyLine) {
+  ui.ShowReportId(HexLower(report[0]));
   std::string error;
   int code = 0;
   if (!hid->WriteReport(report, error, code)) {

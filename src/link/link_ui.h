@@ -49,6 +49,8 @@ public:
   virtual void AddMemoLine(const std::string& line) = 0;
   // The link window's history list.
   virtual void AddHistoryLine(const std::string& line) = 0;
+  // The link window's report ID edit: the ID of the HID report being written, as "%.2x".
+  virtual void ShowReportId(const std::string&) {}
 
   // Loads the controls of one channel (0..17) or of every channel (AllChannels) from the stores.
   virtual void RefreshChannel(int channel) = 0;

@@ -76,6 +76,12 @@ void WindowLinkUi::AddHistoryLine(const std::string& line) {
   if (linkWindow_) linkWindow_->AddHistoryLine(line);
 }
 
+void WindowLinkUi::ShowReportId(const std::string& text) {
+  if (!linkWindow_ || linkWindow_->ReportIdEdit == text) return;
+  linkWindow_->ReportIdEdit = text;
+  linkWindow_->Changed();
+}
+
 void WindowLinkUi::RefreshChannel(int channel) {
   if (window_) qv::RefreshChannel(*window_, channel);
 }

@@ -49,6 +49,7 @@ class WindowLinkUi : public LinkUi {
   void SetDeviceId(const std::string& text) override;
   void AddMemoLine(const std::string& line) override;
   void AddHistoryLine(const std::string& line) override;
+  void ShowReportId(const std::string& text) override;
   void RefreshChannel(int channel) override;
 
  private:

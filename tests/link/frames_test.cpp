@@ -112,6 +112,7 @@ TEST_F(FramesTest, UsbHelloIsTheKeyReport) {
             "02 01 4B 01 11 22 33 44 55 66 4B 79 6B 1D 0B 39");
   ASSERT_EQ(rig.ui.history.size(), 1u);
   EXPECT_EQ(rig.ui.history[0].substr(0, 30), "W 02  01 4b 01 11 22 33 44 55 ");
+  EXPECT_EQ(rig.ui.reportIds, std::vector<std::string>{"02"});
 }
 
 struct LengthCase {
@@ -200,6 +201,7 @@ TEST_F(FramesTest, UsbHistoryListsThePlainFrameOrTheWriteError) {
   for (int i = 8; i < 29; ++i) expected += "00 ";
   EXPECT_EQ(rig.ui.history[0], expected);
   EXPECT_EQ(rig.ui.history[1], "WRITE ERROR: device gone (1f)");
+  EXPECT_EQ(rig.ui.reportIds, (std::vector<std::string>{"01", "01"}));
 }
 
 TEST_F(FramesTest, LinkCommandsGoToRegister58) {

@@ -118,6 +118,7 @@ public:
   void SetDeviceId(const std::string& text) override { deviceId = text; }
   void AddMemoLine(const std::string& line) override { memo.push_back(line); }
   void AddHistoryLine(const std::string& line) override { history.push_back(line); }
+  void ShowReportId(const std::string& text) override { reportIds.push_back(text); }
   void RefreshChannel(int channel) override { refreshed.push_back(channel); }
 
   int language = 0;
@@ -137,6 +138,7 @@ public:
   std::string deviceId;
   std::vector<std::string> memo;
   std::vector<std::string> history;
+  std::vector<std::string> reportIds;  // the report ID edit, per HID write
   std::vector<int> refreshed;
 };
 
