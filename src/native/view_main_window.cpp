@@ -1,6 +1,7 @@
 #include "native/view_main_window.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSize>
 #include <QWidget>
@@ -9,18 +10,19 @@
 
 #include "native/eq_painter.h"
 #include "native/view_form.h"
+#include "native/view_style.h"
+#include "platform/controls_text.h"
+#include "ui/form_main.h"
 
 namespace qv {
 
 namespace {
 
+static_assert(MarkerNames.size() == static_cast<std::size_t>(MarkerCount));
+
 const QColor MarkerFill(255, 255, 255, 40);
 const QColor BandRing(230, 230, 230);
 const QColor FilterRing(0, 200, 255);
-
-constexpr const char* MarkerNames[MarkerCount] = {
-    "EP1", "EP2", "EP3", "EP4", "EP5", "EP6", "EP7", "EP8", "EP9",
-    "EP10", "EP11", "EP12", "EP13", "EP14", "EP15", "HPF", "LPF"};
 
 Qt::Alignment AlignOf(LabelAlign a) {
   switch (a) {
@@ -51,7 +53,7 @@ MainWindowLook::MainWindowLook(FormView& view, const GraphScene& scene)
     : view_(view), scene_(scene) {
   view.SetPainter("Image1", [this](QPainter& p, QSize) { PaintImage(p, scene_); });
   for (int i = 0; i < MarkerCount; ++i) {
-    view.SetPainter(MarkerNames[i], [i](QPainter& p, QSize size) { PaintMarkerGlyph(p, size, i); });
+    view.SetPainter(std::string(MarkerNames[static_cast<std::size_t>(i)]), [i](QPainter& p, QSize size) { PaintMarkerGlyph(p, size, i); });
   }
 
   QFont arial(QStringLiteral("Arial"));
@@ -63,7 +65,28 @@ MainWindowLook::MainWindowLook(FormView& view, const GraphScene& scene)
   view.SetAlignment("EQlabel", Qt::AlignCenter);
   view.SetFont("EQPassLabel", FontFor(scene.passLabel.font));
   view.SetAlignment("EQPassLabel", Qt::AlignCenter);
+  // The small buttons over the graph: a face that stays legible in Chinese at their 14 pixels.
+  QFont small = ViewFont();
+  small.setPixelSize(SmallButtonPixels);
+  for (const char* name : {"EQResetBtn", "MusEQAllPassBtn", "EchoEQAllpassBtn"})
+    view.SetFont(name, small);
+  StyleSectionsAndDisplays();
   PlaceAxisLabels();
+}
+
+void MainWindowLook::StyleSectionsAndDisplays() {
+  QFont heading = ViewFont();
+  heading.setBold(true);
+  for (Control* c : view_.ViewedForm().Controls()) {
+    QWidget* w = view_.WidgetOf(*c);
+    if (!w) continue;
+    if (c->Class() == ControlClass::Label && c->FontColour() == HeadingColour) {
+      w->setFont(heading);
+    } else if (const auto* edit = As<Edit>(c); edit && edit->ReadOnly()) {
+      // A read-only edit shows a value, as a pane does: centred.
+      if (auto* line = qobject_cast<QLineEdit*>(w)) line->setAlignment(Qt::AlignCenter);
+    }
+  }
 }
 
 void MainWindowLook::PlaceAxisLabels() {

@@ -2,7 +2,8 @@
 // The main window's own looks on top of the generic form view: the EQ graph painted on Image1,
 // the marker glyphs on EP1..EP15, HPF and LPF, the axis labels laid on EQAdvPanel, and the fonts
 // and alignments the window's design fixes (LinkLabel centred in Arial, the info label in bold
-// 11-pixel text, "EQ PASS" in bold 35-pixel white).
+// 11-pixel text, "EQ PASS" in bold 35-pixel white); section headings in bold, value displays
+// centred, and a legible face on the small EQ buttons.
 #include <QPointer>
 
 #include <vector>
@@ -30,6 +31,8 @@ public:
   const std::vector<QPointer<QLabel>>& AxisLabels() const { return axisLabels_; }
 
 private:
+  void StyleSectionsAndDisplays();
+
   FormView& view_;
   const GraphScene& scene_;
   std::vector<QPointer<QLabel>> axisLabels_;

@@ -26,7 +26,7 @@ QLabel[qvClass="ValuePane"] {
 }
 QGroupBox {
   background-color: rgba(255, 255, 255, 8); border: 1px solid rgb(58, 61, 66);
-  border-radius: 4px; margin-top: 7px; color: rgb(159, 179, 200); font-weight: bold;
+  border-radius: 4px; margin-top: 0px; color: rgb(159, 179, 200); font-weight: bold;
 }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;
   padding: 0px 3px; }
@@ -54,7 +54,7 @@ QLineEdit {
   selection-background-color: rgb(0, 112, 216);
 }
 QLineEdit:focus { border-color: rgb(255, 102, 0); }
-QLineEdit:read-only { color: rgb(160, 166, 175); }
+QLineEdit:read-only { color: rgb(127, 220, 255); }
 QComboBox {
   background-color: rgb(42, 44, 48); color: rgb(222, 226, 232);
   border: 1px solid rgb(74, 78, 85); border-radius: 2px; padding: 0px 2px;
@@ -110,6 +110,7 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QToolTip { color: rgb(222, 226, 232); background-color: rgb(42, 44, 48);
   border: 1px solid rgb(74, 78, 85); }
 QMessageBox { background-color: rgb(36, 38, 42); }
+QWidget#TForm4 QLabel#Label1 { font-size: 11px; }
 )");
 }
 

@@ -11,6 +11,8 @@ namespace qv {
 
 inline constexpr const char* ViewFontFamily = "Noto Sans CJK SC";
 inline constexpr int ViewFontPixels = 12;
+// The face of the small buttons laid over the EQ graph.
+inline constexpr int SmallButtonPixels = 11;
 
 // Colours of the theme.
 namespace look {

@@ -131,7 +131,23 @@ ComboBox& FormBuilder::ComboRow(Control* parent, int x, int y, std::string_view 
 
 Label& FormBuilder::Title(Control* parent, int x, int y, int w, std::string_view chinese,
                           std::string_view english) {
-  return Text(parent, {}, {x, y, w, 18}, chinese, english);
+  Label& l = Text(parent, {}, {x, y, w, 18}, chinese, english);
+  l.SetFontColour(HeadingColour);
+  return l;
+}
+
+RadioButton& FormBuilder::LabelledRadio(Control* parent, const std::string& name, Bounds b,
+                                        std::string_view chinese, std::string_view english,
+                                        const std::string& labelName) {
+  RadioButton& r = Radio(parent, name, {b.x, b.y, RadioMarkWidth, b.h}, "", "");
+  Label& text = Text(parent, labelName, {b.x + RadioMarkWidth, b.y + (b.h - 16) / 2,
+                                  b.w - RadioMarkWidth, 16},
+                     chinese, english);
+  // A press on the caption picks the button, as a press on the button itself does.
+  text.OnMouseDown = [&r](Control&, MouseButton button, int, int) {
+    if (button == MouseButton::Left) r.UserClick();
+  };
+  return r;
 }
 
 std::vector<std::string> Numbered(std::string_view prefix, int count) {

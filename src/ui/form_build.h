@@ -23,6 +23,7 @@ inline constexpr int LabelWidth = 96;
 inline constexpr int BarWidth = 170;
 inline constexpr int DisplayWidth = 70;
 inline constexpr int BarRowWidth = LabelWidth + BarWidth + DisplayWidth + 8;
+inline constexpr int RadioMarkWidth = 18;
 
 enum class DisplayClass { Pane, Edit };
 
@@ -44,6 +45,12 @@ class FormBuilder {
   CheckBox& Check(Control* parent, const std::string& name, Bounds b);
   RadioButton& Radio(Control* parent, const std::string& name, Bounds b, std::string_view caption,
                      std::string_view hint);
+  // A radio button without a caption of its own and, beside it within b, a label with the
+  // Chinese and English caption (radio buttons keep their caption across a language switch;
+  // labels change theirs). Pressing the label picks the button.
+  RadioButton& LabelledRadio(Control* parent, const std::string& name, Bounds b,
+                             std::string_view chinese, std::string_view english,
+                             const std::string& labelName = {});
   // An action button: Chinese caption, English Hint.
   GlassButton& Button(Control* parent, const std::string& name, Bounds b, std::string_view chinese,
                       std::string_view english);
@@ -67,7 +74,7 @@ class FormBuilder {
   ComboBox& ComboRow(Control* parent, int x, int y, std::string_view chinese,
                      std::string_view english, const std::string& box, std::string_view hint,
                      std::span<const std::string_view> items = {}, int boxWidth = 120);
-  // A group title across the top of a container.
+  // A section heading across the top of a container, in HeadingColour.
   Label& Title(Control* parent, int x, int y, int w, std::string_view chinese,
                std::string_view english);
 

@@ -38,14 +38,14 @@ void TForm3::BuildCopySubPage(TabSheet& sheet) {
         .SetValues({values.begin(), values.end()});
     b.Text(&group, std::string(r.ofLabel), {154, y + 3, 24, 16}, r.ofZh, r.ofEn);
     b.Combo(&group, std::string(r.typeBox), {180, y, 60, 22}, {}, types);
-    b.Text(&group, std::string(r.toLabel), {244, y + 3, 140, 16}, r.toZh, r.toEn);
-    b.Combo(&group, std::string(r.toBox), {386, y, 50, 22}, {}, items)
+    b.Text(&group, std::string(r.toLabel), {244, y + 3, 112, 16}, r.toZh, r.toEn);
+    b.Combo(&group, std::string(r.toBox), {358, y, 50, 22}, {}, items)
         .SetValues({values.begin(), values.end()});
-    b.Text(&group, std::string(r.endLabel), {440, y + 3, 40, 16}, r.endZh, r.endEn);
-    b.Button(&group, std::string(r.button), {486, y - 2, 100, 26}, "确定复制", "Copy");
+    b.Text(&group, std::string(r.endLabel), {412, y + 3, 36, 16}, r.endZh, r.endEn);
+    b.Button(&group, std::string(r.button), {452, y - 2, 100, 26}, "确定复制", "Copy");
   };
 
-  GroupBox& outputs = b.Group(&sheet, "ChnGroupBox", {4, 4, 852, 136});
+  GroupBox& outputs = b.Group(&sheet, "ChnGroupBox", {4, 4, 852, 120});
   b.Title(&outputs, 8, 4, 400, "输出编组 (同组输出使用组长的EQ)",
           "Output groups (a group uses the EQ of its first output)");
   for (int n = 1; n <= 8; ++n) {
@@ -59,9 +59,12 @@ void TForm3::BuildCopySubPage(TabSheet& sheet) {
            "CopyChnTypeBox", "RzLabel108", "参数复制到输出通道", " to CH", "CopyChnOutBox",
            "RzLabel109", "中？", "?", "OutCopyBtn"},
           OutputNumbers, OutputChannels, CopyTypes);
-  b.Button(&outputs, "AdvGlassButton17", {744, 102, 100, 26}, " 返回", "Return");
+  b.Button(&outputs, "AdvGlassButton17", {744, 82, 100, 26}, " 返回", "Return");
 
-  GroupBox& mics = b.Group(&sheet, "MicInGroupBox", {4, 146, 852, 76});
+  // The microphone copy takes the place of the output groups: a microphone page shows it, an
+  // output page the groups, never both. It stays hidden until a microphone is chosen.
+  GroupBox& mics = b.Group(&sheet, "MicInGroupBox", {4, 4, 852, 76});
+  mics.SetVisible(false);
   b.Title(&mics, 8, 4, 400, "话筒参数复制", "Microphone copy");
   copyRow(mics, 32,
           {"RzLabel110", "从输入话筒", "Copy MIC", "CopyMicInBox", "RzLabel111", "的", "'s ",

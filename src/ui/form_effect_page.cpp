@@ -19,8 +19,9 @@ void TForm3::BuildEffectPage(TabSheet& sheet) {
   for (int band = 1; band <= 5; ++band)
     b.BandGroup(&bands, "EffEQGrop" + std::to_string(band), {2 + 94 * (band - 1), 4, 92, 126},
                 "Echo", band);
-  b.FilterPanel(&sheet, "EffLHPGropPanel", {480, ContentTop, 272, 120}, "Echo");
-  b.CommonPanel(&sheet, "EffEQControlPanel", {756, ContentTop, 272, 108}, "EFF");
+  // One row of equal height: bands, filters, common bars.
+  b.FilterPanel(&sheet, "EffLHPGropPanel", {480, ContentTop, 272, 136}, "Echo");
+  b.CommonPanel(&sheet, "EffEQControlPanel", {756, ContentTop, 272, 136}, "EFF");
   b.Button(&sheet, "EchoEQBtn", {1034, ContentTop + 8, 100, 28}, "回声EQ", "Echo EQ");
   b.Button(&sheet, "RvbEQBtn", {1034, ContentTop + 42, 100, 28}, "混响EQ", "Reverb EQ");
   BuildEchoAndReverb(sheet);

@@ -29,14 +29,14 @@ void TForm3::BuildMusicSubPage(TabSheet& sheet) {
   b.Switch(&sheet, "MusPhaseBtn", {Col1 + LabelWidth + 2, 52, SwitchWidth, 22}, "Ø");
   b.Text(&sheet, {}, {Col1, 81, LabelWidth, 16}, "音源", "Source");
   struct Input {
-    std::string_view caption, hint;
+    std::string_view chinese, english;
   };
   constexpr std::array<Input, 4> inputs{{{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"},
                                          {"光钎", "OPTI"}}};
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    b.Radio(&sheet, "RzRadioButton" + std::to_string(i + 1),
-            {Col1 + LabelWidth + 2 + 62 * static_cast<int>(i), 79, 60, 20}, inputs[i].caption,
-            inputs[i].hint)
+    b.LabelledRadio(&sheet, "RzRadioButton" + std::to_string(i + 1),
+                    {Col1 + LabelWidth + 2 + 62 * static_cast<int>(i), 79, 60, 20},
+                    inputs[i].chinese, inputs[i].english)
         .SetTag(static_cast<int>(i));
   }
   b.Title(&sheet, Col1, 110, 300, "PowerEX 低音增强", "PowerEX");
@@ -54,6 +54,8 @@ void TForm3::BuildMusicSubPage(TabSheet& sheet) {
 void TForm3::BuildMicSubPage(TabSheet& sheet) {
   FormBuilder b(*this);
   b.Title(&sheet, Col1, 4, 300, "话筒输入", "Microphone inputs");
+  // The heading of the column of phase switches.
+  b.Text(&sheet, {}, {Col1 + BarRowWidth, 6, SwitchWidth, 16}, "相位", "Phase");
   for (int n = 1; n <= 4; ++n) {
     const std::string s = std::to_string(n);
     const int y = 26 * n;
@@ -82,7 +84,7 @@ void TForm3::BuildOutputSubPage(TabSheet& sheet, int output) {
   struct Mix {
     std::string_view chinese, english, part;
   };
-  constexpr std::array<Mix, 5> mixes{{{"话筒直达", "Direct", "Direct"},
+  constexpr std::array<Mix, 5> mixes{{{"话筒直达", "MIC direct", "Direct"},
                                       {"回声", "Echo", "Echo"},
                                       {"混响", "Reverb", "Rvb"},
                                       {"音乐左", "Music L", "MusL"},

@@ -34,6 +34,10 @@ inline constexpr int FormClientWidth = 1280;
 inline constexpr int FormClientHeight = 760;
 inline constexpr int EditTickMs = 20;
 
+// The font colour of the section headings (the titles of groups and panels); the view also sets
+// them in bold.
+inline constexpr Rgb HeadingColour{140, 190, 240};
+
 // The graph markers in MarkerTable order; each marker's Tag is its index.
 inline constexpr std::array<std::string_view, 17> MarkerNames{
     "EP1", "EP2", "EP3", "EP4", "EP5", "EP6", "EP7", "EP8", "EP9",

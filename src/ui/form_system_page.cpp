@@ -81,7 +81,7 @@ void TForm3::BuildSystemPage(TabSheet& sheet) {
 
 void TForm3::BuildSystemPresets(TabSheet& sheet) {
   FormBuilder b(*this);
-  GroupBox& presets = b.Group(&sheet, "DevicePresetGroup", {382, 4, 372, 232});
+  GroupBox& presets = b.Group(&sheet, "DevicePresetGroup", {382, 4, 372, 208});
   b.Title(&presets, 8, 4, 300, "设备预设", "Device presets");
   Fill(b.ComboRow(&presets, 8, 26, "预设", "Preset", "SysModeBox", "0", {}, 200), SlotItems(), 0);
   b.Text(&presets, {}, {8, 57, LabelWidth, 16}, "预设名称", "Name");
@@ -95,14 +95,14 @@ void TForm3::BuildSystemPresets(TabSheet& sheet) {
   b.Text(&presets, {}, {8, 179, LabelWidth, 16}, "出厂数据", "Factory data");
   b.Button(&presets, "AdvGlassButton10", {106, 174, 120, 26}, "点击恢复", "Recovery");
 
-  GroupBox& info = b.Group(&sheet, "DeviceInfoGroup", {382, 240, 372, 80});
+  GroupBox& info = b.Group(&sheet, "DeviceInfoGroup", {382, 216, 372, 80});
   b.Title(&info, 8, 4, 300, "设备信息", "Device information");
   b.Text(&info, {}, {8, 28, LabelWidth, 16}, "设备ID", "Device ID");
   b.Status(&info, "DeviceIDLabel", {106, 28, 200, 16}, "");
   b.Text(&info, {}, {8, 52, LabelWidth, 16}, "软件版本", "Version");
   b.Pane(&info, "SoftVersionPane", {106, 50, 100, 20});
 
-  GroupBox& options = b.Group(&sheet, "SystemOptionGroup", {382, 324, 372, 190});
+  GroupBox& options = b.Group(&sheet, "SystemOptionGroup", {382, 300, 372, 190});
   b.Title(&options, 8, 4, 300, "系统设置", "Settings");
   b.ComboRow(&options, 8, 26, "串口波特率", "Serial rate", "BaudBateBox", "0", BaudRateItems, 120)
       .SetItemIndex(6);
@@ -141,10 +141,9 @@ void TForm3::BuildSystemUsers(TabSheet& sheet) {
 
   GroupBox& level = b.Group(&sheet, "SysUserMangerGrop", {760, 200, 375, 60});
   b.Title(&level, 8, 4, 300, "用户级别", "User level");
-  b.Radio(&level, "UserRadioButton", {8, 30, 20, 20}, "", "");
-  b.Text(&level, "UserLabel", {30, 32, 90, 16}, "用户", "User");
-  b.Radio(&level, "AdminRadioButton", {130, 30, 20, 20}, "", "");
-  b.Text(&level, "ManagerLabel", {152, 32, 90, 16}, "管理员", "Admin");
+  b.LabelledRadio(&level, "UserRadioButton", {8, 30, 110, 20}, "用户", "User", "UserLabel");
+  b.LabelledRadio(&level, "AdminRadioButton", {130, 30, 110, 20}, "管理员", "Admin",
+                  "ManagerLabel");
 
   GroupBox& login = b.Group(&sheet, "SysLoginGroup", {760, 266, 375, 64});
   b.Title(&login, 8, 4, 300, "管理员登录", "Administrator login");
