@@ -11,83 +11,82 @@ namespace {
 int ValidIndex(int index, std::size_t count) {
   return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
 }
+
+// The range rule of the track bar and the progress meter: a maximum below the minimum becomes the
+// minimum. Stores the range; true when it changed.
+bool StoreRange(int& storedMin, int& storedMax, int min, int max) {
+  if (max < min) max = min;
+  if (min == storedMin && max == storedMax) return false;
+  storedMin = min;
+  storedMax = max;
+  return true;
+}
+
+// Stores position pulled into min..max; true when it changed.
+bool StorePosition(int& stored, int position, int min, int max) {
+  position = std::clamp(position, min, max);
+  if (position == stored) return false;
+  stored = position;
+  return true;
+}
 }  // namespace
 
-// ComboBox
+// ItemListControl
 
-void ComboBox::SetItems(std::vector<std::string> items) {
+void ItemListControl::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
   itemIndex_ = -1;
   Notify(Property::Items);
 }
 
-void ComboBox::AddItem(const std::string& item) {
+void ItemListControl::AddItem(const std::string& item) {
   items_.push_back(item);
   Notify(Property::Items);
 }
 
-void ComboBox::SetItemIndex(int index) {
+void ItemListControl::SetItemIndex(int index) {
   index = ValidIndex(index, items_.size());
   if (index == itemIndex_) return;
   itemIndex_ = index;
   Notify(Property::ItemIndex);
 }
 
-std::string ComboBox::Text() const { return itemIndex_ < 0 ? std::string() : items_[itemIndex_]; }
+bool ItemListControl::UserPick(int index) {
+  if (!AcceptsUserInput() || ValidIndex(index, items_.size()) < 0) return false;
+  SetItemIndex(index);
+  return true;
+}
+
+// ComboBox
+
+std::string ComboBox::Text() const {
+  return ItemIndex() < 0 ? std::string() : Items()[static_cast<std::size_t>(ItemIndex())];
+}
 
 std::string ComboBox::SelectedValue() const {
-  if (itemIndex_ < 0 || static_cast<std::size_t>(itemIndex_) >= values_.size()) return {};
-  return values_[itemIndex_];
+  if (ItemIndex() < 0 || static_cast<std::size_t>(ItemIndex()) >= values_.size()) return {};
+  return values_[static_cast<std::size_t>(ItemIndex())];
 }
 
 void ComboBox::UserSelect(int index) {
-  if (!AcceptsUserInput() || ValidIndex(index, items_.size()) < 0) return;
-  SetItemIndex(index);
-  Fire(OnChange, *this);
+  if (UserPick(index)) Fire(OnChange, *this);
 }
 
 // ListBox
 
-void ListBox::SetItems(std::vector<std::string> items) {
-  items_ = std::move(items);
-  itemIndex_ = -1;
-  Notify(Property::Items);
-}
-
-void ListBox::AddItem(const std::string& item) {
-  items_.push_back(item);
-  Notify(Property::Items);
-}
-
-void ListBox::SetItemIndex(int index) {
-  index = ValidIndex(index, items_.size());
-  if (index == itemIndex_) return;
-  itemIndex_ = index;
-  Notify(Property::ItemIndex);
-}
-
 void ListBox::UserSelect(int index) {
-  if (!AcceptsUserInput() || ValidIndex(index, items_.size()) < 0) return;
-  SetItemIndex(index);
-  Fire(OnClick, *this);
+  if (UserPick(index)) Fire(OnClick, *this);
 }
 
 // TrackBar
 
 void TrackBar::SetRange(int min, int max) {
-  if (max < min) max = min;
-  if (min != min_ || max != max_) {
-    min_ = min;
-    max_ = max;
-    Notify(Property::Range);
-  }
+  if (StoreRange(min_, max_, min, max)) Notify(Property::Range);
   SetPosition(position_);
 }
 
 void TrackBar::SetPosition(int position) {
-  position = std::clamp(position, min_, max_);
-  if (position == position_) return;
-  position_ = position;
+  if (!StorePosition(position_, position, min_, max_)) return;
   Notify(Property::Position);
   Fire(OnChange, *this);
 }
@@ -99,20 +98,12 @@ void TrackBar::UserSetPosition(int position) {
 // ProgressBar
 
 void ProgressBar::SetRange(int min, int max) {
-  if (max < min) max = min;
-  if (min != min_ || max != max_) {
-    min_ = min;
-    max_ = max;
-    Notify(Property::Range);
-  }
+  if (StoreRange(min_, max_, min, max)) Notify(Property::Range);
   SetPosition(position_);
 }
 
 void ProgressBar::SetPosition(int position) {
-  position = std::clamp(position, min_, max_);
-  if (position == position_) return;
-  position_ = position;
-  Notify(Property::Position);
+  if (StorePosition(position_, position, min_, max_)) Notify(Property::Position);
 }
 
 // CheckBox

@@ -8,11 +8,10 @@
 
 namespace qv {
 
-// A drop-down list. ItemIndex -1 means no item. An optional value list runs beside the items (the
-// numeric meaning of each item, as text). From code nothing runs OnChange; UserSelect always does.
-class ComboBox : public Control {
+// The lines and the selection a combo box and a list box share. ItemIndex -1 means no item; from
+// code the selection changes without running anything.
+class ItemListControl : public Control {
  public:
-  explicit ComboBox(const ControlInit& init) : Control(init, ControlClass::ComboBox) {}
   bool CanFocus() const override { return true; }
 
   const std::vector<std::string>& Items() const { return items_; }
@@ -23,6 +22,24 @@ class ComboBox : public Control {
   int ItemIndex() const { return itemIndex_; }
   // An index outside the items selects nothing.
   void SetItemIndex(int index);
+
+ protected:
+  ItemListControl(const ControlInit& init, ControlClass cls) : Control(init, cls) {}
+  // The user picks an item: selects it and returns true, unless the control takes no user input
+  // now or index is outside the items (then nothing changes).
+  bool UserPick(int index);
+
+ private:
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+};
+
+// A drop-down list. An optional value list runs beside the items (the numeric meaning of each
+// item, as text). From code nothing runs OnChange; UserSelect always does.
+class ComboBox : public ItemListControl {
+ public:
+  explicit ComboBox(const ControlInit& init) : ItemListControl(init, ControlClass::ComboBox) {}
+
   // The selected item's text, empty when none.
   std::string Text() const;
 
@@ -36,28 +53,15 @@ class ComboBox : public Control {
   std::function<void(ComboBox&)> OnChange;
 
  private:
-  std::vector<std::string> items_;
   std::vector<std::string> values_;
-  int itemIndex_ = -1;
 };
 
 // A list of lines with a selection; UserSelect runs OnClick.
-class ListBox : public Control {
+class ListBox : public ItemListControl {
  public:
-  explicit ListBox(const ControlInit& init) : Control(init, ControlClass::ListBox) {}
-  bool CanFocus() const override { return true; }
-  const std::vector<std::string>& Items() const { return items_; }
-  void SetItems(std::vector<std::string> items);
-  void AddItem(const std::string& item);
-  void ClearItems() { SetItems({}); }
-  int ItemIndex() const { return itemIndex_; }
-  void SetItemIndex(int index);
+  explicit ListBox(const ControlInit& init) : ItemListControl(init, ControlClass::ListBox) {}
   void UserSelect(int index);
   std::function<void(ListBox&)> OnClick;
-
- private:
-  std::vector<std::string> items_;
-  int itemIndex_ = -1;
 };
 
 // A slider. Position is always within Min..Max. Any change of Position, from code or user, runs
