@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "link/link_fakes.h"
 #include "model/model.h"
 #include "platform/manual_clock.h"
 #include "platform/scripted_dialogs.h"
-#include "platform/transport.h"
 #include "storage/temp_folder.h"
 #include "ui/form_main.h"
 #include "ui/main_window.h"
@@ -44,25 +44,6 @@ class RecordingLink : public Link {
   std::function<void(const SentParam&)> onSend;
 };
 
-class RateRecordingSerial : public SerialPort {
- public:
-  bool Open(const std::string&, int b) override {
-    baud = b;
-    open = true;
-    return true;
-  }
-  void Close() override { open = false; }
-  bool IsOpen() const override { return open; }
-  void SetBaud(int b) override { baud = b; }
-  bool Write(const Bytes& data) override {
-    writes.push_back(data);
-    return true;
-  }
-  int baud = 57600;
-  bool open = false;
-  std::vector<Bytes> writes;
-};
-
 constexpr const char* ChineseLocale = "zh_CN.UTF-8";
 constexpr const char* EnglishLocale = "en_US.UTF-8";
 
@@ -73,6 +54,7 @@ class HandlersWindow : public ::testing::Test {
     model.hooks = &link;
     link.dialogs = &dialogs;
     link.serial = &serial;
+    serial.open = false;  // closed until the link opens it
   }
 
   // The first showing, on a system with the given locale; forgets what it sent and showed.
@@ -95,7 +77,7 @@ class HandlersWindow : public ::testing::Test {
   WindowLinkUi ui{form};
   RecordingLink link{model, ui};
   ScriptedDialogs dialogs;
-  RateRecordingSerial serial;
+  FakeSerial serial;
   EstimatedLabelMetrics metrics;
   MainWindow window{model, link, form, dialogs, metrics};
   WindowLifecycle lifecycle{window};
