@@ -45,25 +45,25 @@ void TForm3::BuildCopySubPage(TabSheet& sheet) {
     b.Button(&group, std::string(r.button), {452, y - 2, 100, 26}, "确定复制", "Copy");
   };
 
-  GroupBox& outputs = b.Group(&sheet, "ChnGroupBox", {4, 4, 852, 120});
+  GroupBox& outputs = b.Group(&sheet, "ChnGroupBox", {4, 4, 728, 120});
   b.Title(&outputs, 8, 4, 400, "输出编组 (同组输出使用组长的EQ)",
           "Output groups (a group uses the EQ of its first output)");
   for (int n = 1; n <= 8; ++n) {
     const std::string s = std::to_string(n);
-    const int x = 8 + 104 * (n - 1);
-    b.Text(&outputs, {}, {x, 26, 96, 16}, "输出" + s, "CH" + s);
-    b.Combo(&outputs, "Chn" + s + "LinkBox", {x, 44, 96, 22}, "0", GroupItems);
+    const int x = 8 + 88 * (n - 1);
+    b.Text(&outputs, {}, {x, 26, 84, 16}, "输出" + s, "CH" + s);
+    b.Combo(&outputs, "Chn" + s + "LinkBox", {x, 44, 84, 22}, "0", GroupItems);
   }
   copyRow(outputs, 84,
           {"RzLabel1", "从输出通道", "Copy CH", "CopyChnInBox", "RzLabel107", "的", "'s ",
            "CopyChnTypeBox", "RzLabel108", "参数复制到输出通道", " to CH", "CopyChnOutBox",
            "RzLabel109", "中？", "?", "OutCopyBtn"},
           OutputNumbers, OutputChannels, CopyTypes);
-  b.Button(&outputs, "AdvGlassButton17", {744, 82, 100, 26}, " 返回", "Return");
+  b.Button(&outputs, "AdvGlassButton17", {620, 82, 100, 26}, " 返回", "Return");
 
   // The microphone copy takes the place of the output groups: a microphone page shows it, an
   // output page the groups, never both. It stays hidden until a microphone is chosen.
-  GroupBox& mics = b.Group(&sheet, "MicInGroupBox", {4, 4, 852, 76});
+  GroupBox& mics = b.Group(&sheet, "MicInGroupBox", {4, 4, 728, 76});
   mics.SetVisible(false);
   b.Title(&mics, 8, 4, 400, "话筒参数复制", "Microphone copy");
   copyRow(mics, 32,
@@ -71,7 +71,7 @@ void TForm3::BuildCopySubPage(TabSheet& sheet) {
            "CopyMicTypeBox", "RzLabel112", "参数复制到输入话筒", " to MIC", "CopyMicOutBox",
            "RzLabel113", "中？", " ?", "MicCopyBtn"},
           MicNumbers, MicChannels, MicCopyTypes);
-  b.Button(&mics, "AdvGlassButton19", {744, 30, 100, 26}, " 返回", "Return");
+  b.Button(&mics, "AdvGlassButton19", {620, 30, 100, 26}, " 返回", "Return");
 }
 
 }  // namespace qv

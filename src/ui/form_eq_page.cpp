@@ -37,7 +37,7 @@ void TForm3::BuildFilterAndCommonPanels(TabSheet& sheet) {
 
 void TForm3::BuildFunctionPages(TabSheet& sheet) {
   FormBuilder b(*this);
-  PageControl& sub = b.Pages(&sheet, "InOutFunChnPageControl", {278, 412, 860, 262});
+  PageControl& sub = b.Pages(&sheet, "InOutFunChnPageControl", {278, 412, 744, 244});
   sub.SetHint("0");
   BuildMusicSubPage(b.Sheet(sub, "MusicPage", "音乐", SubPageTabHeight));
   BuildMicSubPage(b.Sheet(sub, "MicApage", "话筒", SubPageTabHeight));
@@ -52,7 +52,8 @@ void TForm3::BuildFunctionPages(TabSheet& sheet) {
   BuildCopySubPage(b.Sheet(sub, "Copy", "其它", SubPageTabHeight));
   sub.SetActivePageIndex(0);
 
-  GroupBox& mics = b.Group(&sheet, "MicGroupBox", {278, 678, 520, 36});
+  // The microphone choice and the copy button in a column beside the sub-pages.
+  GroupBox& mics = b.Group(&sheet, "MicGroupBox", {1026, 412, 112, 130});
   struct Mic {
     std::string_view name;
     int tag;
@@ -61,11 +62,11 @@ void TForm3::BuildFunctionPages(TabSheet& sheet) {
                                         {"MicDBtn", 13}}};
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    b.Button(&mics, std::string(buttons[i].name), {8 + 126 * static_cast<int>(i), 7, 118, 24},
+    b.Button(&mics, std::string(buttons[i].name), {8, 8 + 30 * static_cast<int>(i), 96, 26},
              "话筒" + n, "MIC" + n)
         .SetTag(buttons[i].tag);
   }
-  b.Button(&sheet, "CopyFormBtn", {1040, 682, 96, 28}, "其它功能", "More");
+  b.Button(&sheet, "CopyFormBtn", {1026, 626, 112, 28}, "其它功能", "More");
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int Col1 = 8;
 constexpr int Col2 = 380;
+constexpr int MicCol2 = 400;  // right of the microphones' phase switches
 constexpr int SwitchWidth = 44;
 
 // "Chn1" for CH1, "CHN2".."CHN8" for the others.
@@ -55,7 +56,7 @@ void TForm3::BuildMicSubPage(TabSheet& sheet) {
   FormBuilder b(*this);
   b.Title(&sheet, Col1, 4, 300, "话筒输入", "Microphone inputs");
   // The heading of the column of phase switches.
-  b.Text(&sheet, {}, {Col1 + BarRowWidth, 6, SwitchWidth, 16}, "相位", "Phase");
+  b.Text(&sheet, {}, {Col1 + BarRowWidth, 6, SwitchWidth - 8, 16}, "相位", "Phase");
   for (int n = 1; n <= 4; ++n) {
     const std::string s = std::to_string(n);
     const int y = 26 * n;
@@ -67,13 +68,13 @@ void TForm3::BuildMicSubPage(TabSheet& sheet) {
   b.BarRow(&sheet, Col1, 156, "强度", "Degree", "MicPowerGainBar", "MicPowerGainPane");
   b.BarRow(&sheet, Col1, 182, "频率", "Frequency", "MicPowerFreBar", "MicPowerFrePane");
 
-  b.Title(&sheet, Col2 + 20, 4, 300, "压缩器 (全部话筒)", "Compressor (all microphones)");
-  b.ComboRow(&sheet, Col2 + 20, 26, "开关", "Switch", "MicRmsSwBox", "0", CompressorSwitchItems,
+  b.Title(&sheet, MicCol2, 4, 300, "压缩器 (全部话筒)", "Compressor (all microphones)");
+  b.ComboRow(&sheet, MicCol2, 26, "开关", "Switch", "MicRmsSwBox", "0", CompressorSwitchItems,
              70);
-  b.BarRow(&sheet, Col2 + 20, 52, "门限", "Level", "MicRmsLevelBar", "MicRmsLevelPane");
-  b.BarRow(&sheet, Col2 + 20, 78, "启动时间", "Attack", "MicRmsAttackBar", "MicRmsAttackPane");
-  b.BarRow(&sheet, Col2 + 20, 104, "释放时间", "Release", "MicRmsReleaseBar", "MicRmsReleasePane");
-  b.BarRow(&sheet, Col2 + 20, 130, "压缩比", "Ratio", "MicRmsRatioBar", "MicRmsRatioPane");
+  b.BarRow(&sheet, MicCol2, 52, "门限", "Level", "MicRmsLevelBar", "MicRmsLevelPane");
+  b.BarRow(&sheet, MicCol2, 78, "启动时间", "Attack", "MicRmsAttackBar", "MicRmsAttackPane");
+  b.BarRow(&sheet, MicCol2, 104, "释放时间", "Release", "MicRmsReleaseBar", "MicRmsReleasePane");
+  b.BarRow(&sheet, MicCol2, 130, "压缩比", "Ratio", "MicRmsRatioBar", "MicRmsRatioPane");
 }
 
 void TForm3::BuildOutputSubPage(TabSheet& sheet, int output) {

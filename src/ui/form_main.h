@@ -3,13 +3,15 @@
 // class, parent, design caption (Chinese) and Hint (English caption, ValueKind or role), with its
 // items, ranges and bounds. The Qt view renders it; the logic and the tests find controls by name.
 //
-// Structure (window client area 1280 x 760):
+// Structure (window client area 1280 x 704, so that it fits a 1280 x 800 screen with its title
+// bar and task bar):
 //   CurvyPanel35      the top strip: normal and total volume, feedback eliminator, link status,
 //                     language and link buttons
 //   MainPageControl   pages 0..4 (AdvTabSheet1..5): EQ page, effect, mixer, system, factory;
 //                     page 0 holds EQGropPanel, LHPGropPanel, EQControlPanel and the function
 //                     sub-pages InOutFunChnPageControl (MusicPage, MicApage, Chn1..Chn4,
-//                     chn5..chn8, Copy) with MicGroupBox and CopyFormBtn below
+//                     chn5..chn8, Copy) with MicGroupBox and CopyFormBtn in a column to its
+//                     right
 //   EQAdvPanel        laid over the top of pages 0 and 1: DisEQPanel with Image1, the markers
 //                     EP1..EP15, HPF, LPF and the labels EQlabel, EQPassLabel; the EQ buttons,
 //                     SingDiscoGropPane and the invisible Example and ExampleBtn
@@ -31,7 +33,7 @@
 namespace qv {
 
 inline constexpr int FormClientWidth = 1280;
-inline constexpr int FormClientHeight = 760;
+inline constexpr int FormClientHeight = 704;
 inline constexpr int EditTickMs = 20;
 
 // The font colour of the section headings (the titles of groups and panels); the view also sets

@@ -57,7 +57,7 @@ Edit& PasswordEdit(FormBuilder& b, Control& parent, const std::string& name, Bou
 
 void TForm3::BuildSystemPage(TabSheet& sheet) {
   FormBuilder b(*this);
-  GroupBox& files = b.Group(&sheet, "PresetFileGroup", {4, 4, 372, 700});
+  GroupBox& files = b.Group(&sheet, "PresetFileGroup", {4, 4, 372, 652});
   b.Title(&files, 8, 4, 300, "电脑预设文件", "Preset files on the PC");
   KeyValueGrid& list = Add<KeyValueGrid>("ValueListEditor1", &files);
   list.SetBounds(8, 26, 356, 260);
@@ -67,7 +67,7 @@ void TForm3::BuildSystemPage(TabSheet& sheet) {
   b.Button(&files, "AdvGlassButton7", {8, 324, 174, 28}, "上传数据到设备", "Load to Device");
   b.Button(&files, "AdvGlassButton8", {190, 324, 174, 28}, "保存数据到电脑", "Save to Pc");
   b.Title(&files, 8, 360, 300, "数据", "Data");
-  Add<Memo>("Memo2", &files).SetBounds(8, 380, 356, 310);
+  Add<Memo>("Memo2", &files).SetBounds(8, 380, 356, 262);
   FileList& folder = Add<FileList>("FileListBox1", &files);
   folder.SetBounds(8, 26, 100, 100);
   folder.SetVisible(false);

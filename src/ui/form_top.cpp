@@ -25,7 +25,7 @@ TForm3::TForm3(Clock& clock) : Form("TForm3") {
 
   BuildTopStrip();
 
-  PageControl& pages = b.Pages(nullptr, "MainPageControl", {0, 33, 1139, 727});
+  PageControl& pages = b.Pages(nullptr, "MainPageControl", {0, 33, 1139, FormClientHeight - 33});
   BuildEqPage(b.Sheet(pages, "AdvTabSheet1", "音乐", PageTabHeight));
   BuildEffectPage(b.Sheet(pages, "AdvTabSheet2", "效果", PageTabHeight));
   BuildMixerPage(b.Sheet(pages, "AdvTabSheet3", "混合", PageTabHeight));
