@@ -8,6 +8,7 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "device_facts.h"
+#include "device_report.h"
 #include "device_runner.h"
 #include "json_text.h"
 #include "storage/preset_file.h"
@@ -24,18 +25,15 @@ constexpr std::string_view BackupSynopsis =
 }  // namespace
 
 int RunBackup(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(BackupSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, BackupName, usage, {"--out"}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  if (!a->positional.empty())
-    return BadUsage(err, BackupName, usage, "unexpected '" + a->positional[0] + "'");
-  const auto outOption = a->values.find("--out");
-  if (outOption == a->values.end()) return BadUsage(err, BackupName, usage, "no --out DIR given");
-  if (a->devices.empty()) return BadUsage(err, BackupName, usage, "no --device given");
+  const std::string usage = DeviceUsage(BackupSynopsis);
+  const CommandStart start = StartDeviceCommand(args, BackupName, usage, {"--out"}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  if (!a.positional.empty())
+    return BadUsage(err, BackupName, usage, "unexpected '" + a.positional[0] + "'");
+  const auto outOption = a.values.find("--out");
+  if (outOption == a.values.end()) return BadUsage(err, BackupName, usage, "no --out DIR given");
+  if (a.devices.empty()) return BadUsage(err, BackupName, usage, "no --device given");
   const std::filesystem::path dir = outOption->second;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -43,14 +41,14 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
     return BadUsage(err, BackupName, usage,
                     "'" + dir.string() + "' is not a folder that can be made");
 
-  std::vector<std::string> files(a->devices.size());
+  std::vector<std::string> files(a.devices.size());
   std::map<std::string, std::size_t> saved;  // identifier -> device that saved it in this run
   const std::vector<DeviceRow> rows =
-      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         const std::string id = DeviceIdentifier(s.model());
         // Two devices reporting one identifier must not overwrite each other's backup.
         if (const auto other = saved.find(id); other != saved.end()) {
-          s.Fail("identifier " + id + " was already saved from " + a->devices[other->second].text);
+          s.Fail("identifier " + id + " was already saved from " + a.devices[other->second].text);
           return;
         }
         const PresetStatus status = SavePresetFile(dir, id, s.model());
@@ -64,29 +62,26 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
         s.Finish(Outcome::Ok, files[i]);
       });
 
-  if (a->json) {
+  if (a.json) {
     out << "{\"command\":\"backup\",\"devices\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      JsonDeviceStart(out, i, rows[i]);
       if (rows[i].outcome == Outcome::Ok)
         out << ",\"file\":" << JsonString(files[i]) << '}';
       else
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        JsonDeviceError(out, rows[i]);
     }
     out << "]}\n";
   } else {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].outcome != Outcome::Ok) {
-        err << "quelvox-cli backup: " << rows[i].device << ": " << rows[i].detail << '\n';
+        PrintDeviceFailure(err, BackupName, rows[i]);
         continue;
       }
       if (rows.size() == 1) out << files[i] << '\n';
     }
-    if (rows.size() > 1) PrintSummary(out, rows);
   }
-  out.flush();
-  return ExitStatus(rows);
+  return EndReport(out, a, rows);
 }
 
 }  // namespace qv::cli

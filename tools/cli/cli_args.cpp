@@ -69,4 +69,22 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
   return out;
 }
 
+std::string DeviceUsage(std::string_view synopsis) {
+  return std::string(synopsis) + std::string(DeviceOptionsHelp);
+}
+
+CommandStart StartDeviceCommand(Args args, std::string_view name, std::string_view usage,
+                                const std::vector<std::string_view>& valueOptions,
+                                std::ostream& out, std::ostream& err) {
+  CommandStart start;
+  start.args = ParseCommonArgs(args, name, usage, valueOptions, err);
+  if (!start.args) {
+    start.status = ExitBadArguments;
+  } else if (start.args->help) {
+    out << usage;
+    start.args.reset();
+  }
+  return start;
+}
+
 }  // namespace qv::cli

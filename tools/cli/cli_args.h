@@ -34,6 +34,20 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
 int BadUsage(std::ostream& err, std::string_view name, std::string_view usage,
              const std::string& why);
 
+// A device command's usage: its synopsis followed by DeviceOptionsHelp.
+std::string DeviceUsage(std::string_view synopsis);
+
+// A device command's arguments once read. args is set when the command goes on; otherwise it ends
+// with status: ExitBadArguments after a bad argument (reported on err), 0 after --help (the usage
+// printed on out).
+struct CommandStart {
+  std::optional<CommonArgs> args;
+  int status = 0;
+};
+CommandStart StartDeviceCommand(Args args, std::string_view name, std::string_view usage,
+                                const std::vector<std::string_view>& valueOptions,
+                                std::ostream& out, std::ostream& err);
+
 // The options text every device command lists in its usage.
 inline constexpr std::string_view DeviceOptionsHelp =
     "  --device D   a device: tcp://HOST[:PORT] (port 5000 by default),\n"

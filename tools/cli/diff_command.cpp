@@ -5,6 +5,7 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "device_report.h"
 #include "device_runner.h"
 #include "json_text.h"
 #include "param_rows.h"
@@ -22,14 +23,6 @@ constexpr std::string_view DiffSynopsis =
     "  word and display text of the first and of the second side (tab-separated); against a\n"
     "  device, the words a block read brings back (indexes 0..83) are compared\n"
     "  exit status 1 when anything differs\n";
-
-void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs,
-                     const std::string& a, const std::string& b) {
-  out << "\"differences\":[";
-  for (std::size_t n = 0; n < diffs.size(); ++n)
-    out << (n ? "," : "") << DifferenceJson(diffs[n].code, diffs[n].a, diffs[n].b, a, b);
-  out << ']';
-}
 
 bool DeviceCompared(ParamCode code) { return RestoreCompared(code); }
 
@@ -58,62 +51,31 @@ int DiffDevices(const CommonArgs& a, const Model& file, std::ostream& out, std::
           s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " parameters differ");
       });
 
-  if (a.json) {
-    out << "{\"command\":\"diff\",\"file\":" << JsonString(a.positional[0]) << ",\"devices\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
-      if (rows[i].outcome == Outcome::Failed) {
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
-        continue;
-      }
-      out << ',';
-      JsonDifferences(out, diffs[i], "file", "device");
-      out << '}';
-    }
-    out << "]}\n";
-  } else {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].outcome == Outcome::Failed) {
-        err << "quelvox-cli diff: " << rows[i].device << ": " << rows[i].detail << '\n';
-        continue;
-      }
-      for (const WordDifference& d : diffs[i]) {
-        if (rows.size() > 1) out << rows[i].device << '\t';
-        out << DifferenceLine(d.code, d.a, d.b) << '\n';
-      }
-    }
-    if (rows.size() > 1) PrintSummary(out, rows);
-  }
-  out.flush();
-  return ExitStatus(rows);
+  return ReportDifferences(out, err, DiffName, a, rows, diffs);
 }
 
 }  // namespace
 
 int RunDiff(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(DiffSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, DiffName, usage, {}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  const std::size_t files = a->positional.size();
+  const std::string usage = DeviceUsage(DiffSynopsis);
+  const CommandStart start = StartDeviceCommand(args, DiffName, usage, {}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  const std::size_t files = a.positional.size();
   if (files == 0 || files > 2) return BadUsage(err, DiffName, usage, "one or two FILEs are needed");
-  if (files == 2 && !a->devices.empty())
+  if (files == 2 && !a.devices.empty())
     return BadUsage(err, DiffName, usage, "two FILEs or a FILE and --device, not both");
-  if (files == 1 && a->devices.empty())
+  if (files == 1 && a.devices.empty())
     return BadUsage(err, DiffName, usage, "a second FILE or a --device is needed");
 
   std::vector<Model> models(files);
   for (std::size_t n = 0; n < files; ++n) {
     std::string why;
-    if (!ReadPresetInput(a->positional[n], models[n], why))
+    if (!ReadPresetInput(a.positional[n], models[n], why))
       return BadUsage(err, DiffName, usage, why);
   }
-  if (files == 2) return DiffFiles(*a, models[0], models[1], out);
-  return DiffDevices(*a, models[0], out, err);
+  if (files == 2) return DiffFiles(a, models[0], models[1], out);
+  return DiffDevices(a, models[0], out, err);
 }
 
 }  // namespace qv::cli

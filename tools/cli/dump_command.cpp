@@ -5,6 +5,7 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "device_report.h"
 #include "device_runner.h"
 #include "json_text.h"
 #include "model/param_index_map.h"
@@ -32,32 +33,28 @@ std::vector<ParamCode> DumpedCodes() {
 }  // namespace
 
 int RunDump(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(DumpSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, DumpName, usage, {}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  if (!a->positional.empty())
-    return BadUsage(err, DumpName, usage, "unexpected '" + a->positional[0] + "'");
-  if (a->devices.empty()) return BadUsage(err, DumpName, usage, "no --device given");
+  const std::string usage = DeviceUsage(DumpSynopsis);
+  const CommandStart start = StartDeviceCommand(args, DumpName, usage, {}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  if (!a.positional.empty())
+    return BadUsage(err, DumpName, usage, "unexpected '" + a.positional[0] + "'");
+  if (a.devices.empty()) return BadUsage(err, DumpName, usage, "no --device given");
 
   const std::vector<ParamCode> codes = DumpedCodes();
-  std::vector<std::vector<int>> words(a->devices.size());
+  std::vector<std::vector<int>> words(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         for (ParamCode c : codes) words[i].push_back(s.model().Word(c));
         s.Finish(Outcome::Ok, std::to_string(codes.size()) + " parameters");
       });
 
-  if (a->json) {
+  if (a.json) {
     out << "{\"command\":\"dump\",\"devices\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      JsonDeviceStart(out, i, rows[i]);
       if (rows[i].outcome != Outcome::Ok) {
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        JsonDeviceError(out, rows[i]);
         continue;
       }
       out << ",\"parameters\":[";
@@ -69,17 +66,15 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
   } else {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].outcome != Outcome::Ok) {
-        err << "quelvox-cli dump: " << rows[i].device << ": " << rows[i].detail << '\n';
+        PrintDeviceFailure(err, DumpName, rows[i]);
         continue;
       }
       if (rows.size() > 1) out << "# " << rows[i].device << '\n';
       for (std::size_t n = 0; n < codes.size(); ++n)
         out << ParamLine(codes[n], words[i][n]) << '\n';
     }
-    if (rows.size() > 1) PrintSummary(out, rows);
   }
-  out.flush();
-  return ExitStatus(rows);
+  return EndReport(out, a, rows);
 }
 
 }  // namespace qv::cli

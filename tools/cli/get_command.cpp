@@ -5,9 +5,8 @@
 #include "cli_args.h"
 #include "code_arg.h"
 #include "commands.h"
+#include "device_report.h"
 #include "device_runner.h"
-#include "json_text.h"
-#include "param_rows.h"
 #include "param_text.h"
 
 namespace qv::cli {
@@ -22,51 +21,25 @@ constexpr std::string_view GetSynopsis =
 }  // namespace
 
 int RunGet(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(GetSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, GetName, usage, {}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  if (a->positional.size() != 1) return BadUsage(err, GetName, usage, "one CODE is needed");
+  const std::string usage = DeviceUsage(GetSynopsis);
+  const CommandStart start = StartDeviceCommand(args, GetName, usage, {}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  if (a.positional.size() != 1) return BadUsage(err, GetName, usage, "one CODE is needed");
   std::string why;
-  const std::optional<ParamCode> code = ParseCode(a->positional[0], why);
+  const std::optional<ParamCode> code = ParseCode(a.positional[0], why);
   if (!code) return BadUsage(err, GetName, usage, why);
-  if (a->devices.empty()) return BadUsage(err, GetName, usage, "no --device given");
+  if (a.devices.empty()) return BadUsage(err, GetName, usage, "no --device given");
 
-  std::vector<int> words(a->devices.size());
+  std::vector<int> words(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         words[i] = s.model().Word(*code);
         s.Finish(Outcome::Ok, (IsSecretWord(*code) ? std::string("**") : std::to_string(words[i])) +
                                   " " + WordText(*code, words[i]));
       });
 
-  if (a->json) {
-    out << "{\"command\":\"get\",\"devices\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
-      if (rows[i].outcome == Outcome::Ok)
-        out << ",\"parameter\":" << ParamJson(*code, words[i]) << '}';
-      else
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
-    }
-    out << "]}\n";
-  } else {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].outcome != Outcome::Ok) {
-        err << "quelvox-cli get: " << rows[i].device << ": " << rows[i].detail << '\n';
-        continue;
-      }
-      if (rows.size() > 1) out << rows[i].device << '\t';
-      out << ParamLine(*code, words[i]) << '\n';
-    }
-    if (rows.size() > 1) PrintSummary(out, rows);
-  }
-  out.flush();
-  return ExitStatus(rows);
+  return ReportParam(out, err, GetName, a, *code, rows, words);
 }
 
 }  // namespace qv::cli

@@ -7,6 +7,7 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "device_facts.h"
+#include "device_report.h"
 #include "device_runner.h"
 #include "json_text.h"
 
@@ -35,20 +36,17 @@ std::string SlotText(const Facts& f, int slot) {
 }  // namespace
 
 int RunInfo(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(InfoSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, InfoName, usage, {}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  if (!a->positional.empty())
-    return BadUsage(err, InfoName, usage, "unexpected '" + a->positional[0] + "'");
-  if (a->devices.empty()) return BadUsage(err, InfoName, usage, "no --device given");
+  const std::string usage = DeviceUsage(InfoSynopsis);
+  const CommandStart start = StartDeviceCommand(args, InfoName, usage, {}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  if (!a.positional.empty())
+    return BadUsage(err, InfoName, usage, "unexpected '" + a.positional[0] + "'");
+  if (a.devices.empty()) return BadUsage(err, InfoName, usage, "no --device given");
 
-  std::vector<Facts> facts(a->devices.size());
+  std::vector<Facts> facts(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         Facts& f = facts[i];
         f.identifier = DeviceIdentifier(s.model());
         f.version = DeviceVersion(s.model());
@@ -59,14 +57,13 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
         s.Finish(Outcome::Ok, f.identifier + " " + f.version);
       });
 
-  if (a->json) {
+  if (a.json) {
     out << "{\"command\":\"info\",\"devices\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Facts& f = facts[i];
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
+      JsonDeviceStart(out, i, rows[i]);
       if (rows[i].outcome != Outcome::Ok) {
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
+        JsonDeviceError(out, rows[i]);
         continue;
       }
       out << ",\"identifier\":" << JsonString(f.identifier)
@@ -81,7 +78,7 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
     bool first = true;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].outcome != Outcome::Ok) {
-        err << "quelvox-cli info: " << rows[i].device << ": " << rows[i].detail << '\n';
+        PrintDeviceFailure(err, InfoName, rows[i]);
         continue;
       }
       const Facts& f = facts[i];
@@ -93,10 +90,8 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
       for (std::size_t n = 0; n < f.slotNames.size(); ++n)
         out << "slot " << n + 1 << ": " << f.slotNames[n] << '\n';
     }
-    if (rows.size() > 1) PrintSummary(out, rows);
   }
-  out.flush();
-  return ExitStatus(rows);
+  return EndReport(out, a, rows);
 }
 
 }  // namespace qv::cli

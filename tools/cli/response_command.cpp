@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli_args.h"
 #include "commands.h"
 #include "eq/band_response.h"
 #include "model/model.h"
@@ -45,8 +46,7 @@ struct Request {
 };
 
 int Bad(std::ostream& err, const std::string& why) {
-  err << "quelvox-cli response: " << why << '\n' << ResponseUsage;
-  return ExitBadArguments;
+  return BadUsage(err, "response", ResponseUsage, why);
 }
 
 }  // namespace

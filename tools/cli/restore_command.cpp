@@ -5,9 +5,8 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "device_report.h"
 #include "device_runner.h"
-#include "json_text.h"
-#include "param_rows.h"
 #include "preset_input.h"
 #include "word_compare.h"
 
@@ -24,23 +23,20 @@ constexpr std::string_view RestoreSynopsis =
 }  // namespace
 
 int RunRestore(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(RestoreSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, RestoreName, usage, {}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  if (a->positional.size() != 1) return BadUsage(err, RestoreName, usage, "one FILE is needed");
-  if (a->devices.empty()) return BadUsage(err, RestoreName, usage, "no --device given");
+  const std::string usage = DeviceUsage(RestoreSynopsis);
+  const CommandStart start = StartDeviceCommand(args, RestoreName, usage, {}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  if (a.positional.size() != 1) return BadUsage(err, RestoreName, usage, "one FILE is needed");
+  if (a.devices.empty()) return BadUsage(err, RestoreName, usage, "no --device given");
   Model file;
   std::string why;
-  if (!ReadPresetInput(a->positional[0], file, why)) return BadUsage(err, RestoreName, usage, why);
+  if (!ReadPresetInput(a.positional[0], file, why)) return BadUsage(err, RestoreName, usage, why);
 
-  std::vector<std::vector<WordDifference>> diffs(a->devices.size());
-  std::vector<Model> expected(a->devices.size());
+  std::vector<std::vector<WordDifference>> diffs(a.devices.size());
+  std::vector<Model> expected(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         // As the window's file load: the file's words replace those of the downloaded image.
         Model& m = s.model();
         for (int ch = ChFactory; ch <= MaxChannel; ++ch)
@@ -63,38 +59,7 @@ int RunRestore(Args args, std::ostream& out, std::ostream& err) {
         });
       });
 
-  if (a->json) {
-    out << "{\"command\":\"restore\",\"file\":" << JsonString(a->positional[0]) << ",\"devices\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
-      if (rows[i].outcome == Outcome::Failed) {
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
-        continue;
-      }
-      out << ",\"differences\":[";
-      for (std::size_t n = 0; n < diffs[i].size(); ++n) {
-        const WordDifference& d = diffs[i][n];
-        out << (n ? "," : "") << DifferenceJson(d.code, d.a, d.b, "file", "device");
-      }
-      out << "]}";
-    }
-    out << "]}\n";
-  } else {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].outcome == Outcome::Failed) {
-        err << "quelvox-cli restore: " << rows[i].device << ": " << rows[i].detail << '\n';
-        continue;
-      }
-      for (const WordDifference& d : diffs[i]) {
-        if (rows.size() > 1) out << rows[i].device << '\t';
-        out << DifferenceLine(d.code, d.a, d.b) << '\n';
-      }
-    }
-    if (rows.size() > 1) PrintSummary(out, rows);
-  }
-  out.flush();
-  return ExitStatus(rows);
+  return ReportDifferences(out, err, RestoreName, a, rows, diffs);
 }
 
 }  // namespace qv::cli

@@ -6,9 +6,8 @@
 #include "cli_args.h"
 #include "code_arg.h"
 #include "commands.h"
+#include "device_report.h"
 #include "device_runner.h"
-#include "json_text.h"
-#include "param_rows.h"
 #include "param_text.h"
 
 namespace qv::cli {
@@ -25,30 +24,27 @@ constexpr std::string_view SetSynopsis =
 }  // namespace
 
 int RunSet(Args args, std::ostream& out, std::ostream& err) {
-  const std::string usage = std::string(SetSynopsis) + std::string(DeviceOptionsHelp);
-  const std::optional<CommonArgs> a = ParseCommonArgs(args, SetName, usage, {}, err);
-  if (!a) return ExitBadArguments;
-  if (a->help) {
-    out << usage;
-    return 0;
-  }
-  if (a->positional.size() != 2) return BadUsage(err, SetName, usage, "CODE and VALUE are needed");
+  const std::string usage = DeviceUsage(SetSynopsis);
+  const CommandStart start = StartDeviceCommand(args, SetName, usage, {}, out, err);
+  if (!start.args) return start.status;
+  const CommonArgs& a = *start.args;
+  if (a.positional.size() != 2) return BadUsage(err, SetName, usage, "CODE and VALUE are needed");
   std::string why;
-  const std::optional<ParamCode> code = ParseCode(a->positional[0], why);
+  const std::optional<ParamCode> code = ParseCode(a.positional[0], why);
   if (!code) return BadUsage(err, SetName, usage, why);
   const SetRange range = SettableRange(*code);
   if (!range.allowed) return BadUsage(err, SetName, usage, range.why);
-  const std::optional<long> value = ParseWholeNumber(a->positional[1], range.min, range.max);
+  const std::optional<long> value = ParseWholeNumber(a.positional[1], range.min, range.max);
   if (!value)
     return BadUsage(err, SetName, usage,
-                    "bad VALUE '" + a->positional[1] + "' (" + std::to_string(range.min) + ".." +
+                    "bad VALUE '" + a.positional[1] + "' (" + std::to_string(range.min) + ".." +
                         std::to_string(range.max) + ")");
-  if (a->devices.empty()) return BadUsage(err, SetName, usage, "no --device given");
+  if (a.devices.empty()) return BadUsage(err, SetName, usage, "no --device given");
 
   const int position = static_cast<int>(*value);
-  std::vector<int> words(a->devices.size());
+  std::vector<int> words(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a->devices, a->timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         s.Set(*code, position, [&, i] {
           words[i] = s.model().Word(*code);
           s.Finish(Outcome::Ok,
@@ -56,30 +52,7 @@ int RunSet(Args args, std::ostream& out, std::ostream& err) {
         });
       });
 
-  if (a->json) {
-    out << "{\"command\":\"set\",\"devices\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      out << (i ? "," : "") << "{\"device\":" << JsonString(rows[i].device)
-          << ",\"result\":" << JsonString(OutcomeName(rows[i].outcome));
-      if (rows[i].outcome == Outcome::Ok)
-        out << ",\"parameter\":" << ParamJson(*code, words[i]) << '}';
-      else
-        out << ",\"error\":" << JsonString(rows[i].detail) << '}';
-    }
-    out << "]}\n";
-  } else {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].outcome != Outcome::Ok) {
-        err << "quelvox-cli set: " << rows[i].device << ": " << rows[i].detail << '\n';
-        continue;
-      }
-      if (rows.size() > 1) out << rows[i].device << '\t';
-      out << ParamLine(*code, words[i]) << '\n';
-    }
-    if (rows.size() > 1) PrintSummary(out, rows);
-  }
-  out.flush();
-  return ExitStatus(rows);
+  return ReportParam(out, err, SetName, a, *code, rows, words);
 }
 
 }  // namespace qv::cli

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "cli_args.h"
 #include "commands.h"
 #include "native/ini_settings.h"
 #include "storage/master_password.h"
@@ -23,8 +24,7 @@ constexpr std::string_view SetMasterUsage =
     "  FILE  the settings file (default: the program's own)\n";
 
 int Bad(std::ostream& err, const std::string& why) {
-  err << "quelvox-cli set-master-password: " << why << '\n' << SetMasterUsage;
-  return ExitBadArguments;
+  return BadUsage(err, "set-master-password", SetMasterUsage, why);
 }
 
 // Turns the terminal's echo off for its lifetime.

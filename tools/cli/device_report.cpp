@@ -1,0 +1,92 @@
+#include "device_report.h"
+
+#include "json_text.h"
+#include "param_rows.h"
+
+namespace qv::cli {
+
+void JsonDeviceStart(std::ostream& out, std::size_t i, const DeviceRow& row) {
+  out << (i ? "," : "") << "{\"device\":" << JsonString(row.device)
+      << ",\"result\":" << JsonString(OutcomeName(row.outcome));
+}
+
+void JsonDeviceError(std::ostream& out, const DeviceRow& row) {
+  out << ",\"error\":" << JsonString(row.detail) << '}';
+}
+
+void PrintDeviceFailure(std::ostream& err, std::string_view name, const DeviceRow& row) {
+  err << "quelvox-cli " << name << ": " << row.device << ": " << row.detail << '\n';
+}
+
+int EndReport(std::ostream& out, const CommonArgs& a, const std::vector<DeviceRow>& rows) {
+  if (!a.json && rows.size() > 1) PrintSummary(out, rows);
+  out.flush();
+  return ExitStatus(rows);
+}
+
+int ReportParam(std::ostream& out, std::ostream& err, std::string_view name, const CommonArgs& a,
+                ParamCode code, const std::vector<DeviceRow>& rows, const std::vector<int>& words) {
+  if (a.json) {
+    out << "{\"command\":" << JsonString(name) << ",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      JsonDeviceStart(out, i, rows[i]);
+      if (rows[i].outcome == Outcome::Ok)
+        out << ",\"parameter\":" << ParamJson(code, words[i]) << '}';
+      else
+        JsonDeviceError(out, rows[i]);
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome != Outcome::Ok) {
+        PrintDeviceFailure(err, name, rows[i]);
+        continue;
+      }
+      if (rows.size() > 1) out << rows[i].device << '\t';
+      out << ParamLine(code, words[i]) << '\n';
+    }
+  }
+  return EndReport(out, a, rows);
+}
+
+void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs,
+                     const std::string& nameA, const std::string& nameB) {
+  out << "\"differences\":[";
+  for (std::size_t n = 0; n < diffs.size(); ++n)
+    out << (n ? "," : "") << DifferenceJson(diffs[n].code, diffs[n].a, diffs[n].b, nameA, nameB);
+  out << ']';
+}
+
+int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view name,
+                      const CommonArgs& a, const std::vector<DeviceRow>& rows,
+                      const std::vector<std::vector<WordDifference>>& diffs) {
+  if (a.json) {
+    out << "{\"command\":" << JsonString(name) << ",\"file\":" << JsonString(a.positional[0])
+        << ",\"devices\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      JsonDeviceStart(out, i, rows[i]);
+      if (rows[i].outcome == Outcome::Failed) {
+        JsonDeviceError(out, rows[i]);
+        continue;
+      }
+      out << ',';
+      JsonDifferences(out, diffs[i], "file", "device");
+      out << '}';
+    }
+    out << "]}\n";
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].outcome == Outcome::Failed) {
+        PrintDeviceFailure(err, name, rows[i]);
+        continue;
+      }
+      for (const WordDifference& d : diffs[i]) {
+        if (rows.size() > 1) out << rows[i].device << '\t';
+        out << DifferenceLine(d.code, d.a, d.b) << '\n';
+      }
+    }
+  }
+  return EndReport(out, a, rows);
+}
+
+}  // namespace qv::cli
