@@ -30,6 +30,7 @@
 #include "link/link_window.h"
 #include "link/status_window.h"
 #include "platform/controls.h"
+#include "ui/form_fixture.h"
 #include "ui/form_main.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
@@ -61,12 +62,9 @@ private:
   QString sheet_;
 };
 
-class MainWindowViewTest : public ::testing::Test {
+class MainWindowViewTest : public ::testing::Test, protected WindowParts {
 protected:
-  MainWindowViewTest() {
-    ui.Attach(window);
-    model.hooks = &link;
-    link.dialogs = &dialogs;
+  MainWindowViewTest() : WindowParts(std::make_unique<QtLabelMetrics>()) {
     view.SetClientSize({FormClientWidth, FormClientHeight});
     form.Show();
     lifecycle.FirstShow({folder.path().toStdString(), {}, "en_US"});
@@ -88,14 +86,6 @@ protected:
 
   ProgramLook look_;
   QTemporaryDir folder;
-  ManualClock clock;
-  Model model;
-  TForm3 form{clock};
-  WindowLinkUi ui{form};
-  Link link{model, ui};
-  ScriptedDialogs dialogs;
-  QtLabelMetrics metrics;
-  MainWindow window{model, link, form, dialogs, metrics};
   WindowLifecycle lifecycle{window};
   FormView view{form};
   MainWindowLook look{view, window.graph.Scene()};

@@ -3,6 +3,7 @@
 // dialogs and the MainWindow core, wired as the program entry wires them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "model/model.h"
@@ -14,17 +15,14 @@
 
 namespace qv::test {
 
-class WindowTest : public ::testing::Test {
- protected:
-  WindowTest() {
+// The window's parts and their wiring; the label metrics are the caller's choice (estimated
+// headless, the real font's in the Qt view's tests).
+struct WindowParts {
+  explicit WindowParts(std::unique_ptr<const LabelMetrics> labelMetrics)
+      : metrics(std::move(labelMetrics)) {
     ui.Attach(window);
     model.hooks = &link;
     link.dialogs = &dialogs;
-  }
-
-  template <class T = Control>
-  T& Get(const std::string& name) {
-    return form.Get<T>(name);
   }
 
   ManualClock clock;
@@ -33,8 +31,18 @@ class WindowTest : public ::testing::Test {
   WindowLinkUi ui{form};
   Link link{model, ui};
   ScriptedDialogs dialogs;
-  EstimatedLabelMetrics metrics;
-  MainWindow window{model, link, form, dialogs, metrics};
+  std::unique_ptr<const LabelMetrics> metrics;
+  MainWindow window{model, link, form, dialogs, *metrics};
+};
+
+class WindowTest : public ::testing::Test, protected WindowParts {
+ protected:
+  WindowTest() : WindowParts(std::make_unique<EstimatedLabelMetrics>()) {}
+
+  template <class T = Control>
+  T& Get(const std::string& name) {
+    return form.Get<T>(name);
+  }
 };
 
 }  // namespace qv::test
