@@ -45,8 +45,8 @@ QPushButton[qvFace="down"] {
   background-color: rgb(0, 112, 216); border-color: rgb(80, 170, 255); color: white;
   font-weight: bold;
 }
-QPushButton[qvFace="staydown"] { color: rgb(170, 176, 186); }
-QPushButton[qvFace="disabled"] { color: rgb(100, 104, 110); }
+/* The unchosen button of a pair (Sing/Disco, Manual/Auto): raised, and still clickable. */
+QPushButton[qvFace="staydown"], QPushButton[qvFace="disabled"] { color: rgb(170, 176, 186); }
 QPushButton[qvCompact="true"] { padding: 0px 1px; border-radius: 2px; }
 QLineEdit {
   background-color: rgb(15, 16, 18); color: rgb(232, 232, 232);
