@@ -6,24 +6,21 @@
 // The programs are taken from the build tree beside this one (tools/cli, tools/sim) unless
 // QV_CLI and QV_SIM name them; build quelvox-cli and quelvox-sim first.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "../tests/tools/child_processes.h"
 
 namespace {
+
+using qv::clitest::ProgramRun;
+using qv::clitest::RunProgram;
+using qv::clitest::SimChild;
 
 std::string Program(const char* env, const char* relative) {
   if (const char* v = std::getenv(env); v && *v) return v;
@@ -32,104 +29,29 @@ std::string Program(const char* env, const char* relative) {
   return (self.parent_path().parent_path() / relative).string();
 }
 
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
+// quelvox-sim with n processors on 127.0.0.1.
+std::vector<std::string> SimOptions(int n) {
+  std::vector<std::string> options;
+  for (int i = 0; i < n; ++i) {
+    options.push_back("--tcp");
+    options.push_back("127.0.0.1:0");
+  }
+  return options;
 }
 
-// quelvox-sim with n processors; their device URLs read from its announcements.
-class SimProcesses {
- public:
-  explicit SimProcesses(int n) {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
-    std::vector<std::string> args{Program("QV_SIM", "tools/sim/quelvox-sim")};
-    for (int i = 0; i < n; ++i) {
-      args.push_back("--tcp");
-      args.push_back("127.0.0.1:0");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    std::vector<char*> argv = Argv(args);
-    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    in_ = toChild[1];
-    out_ = fromChild[0];
-    std::string pending;
-    while (pid_ > 0 && static_cast<int>(devices.size()) < n) {
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, 10000) <= 0) break;
-      char buf[4096];
-      const ssize_t got = ::read(out_, buf, sizeof buf);
-      if (got <= 0) break;
-      pending.append(buf, static_cast<std::size_t>(got));
-      for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos;
-           pending.erase(0, nl + 1)) {
-        const std::string line = pending.substr(0, nl);
-        if (line.rfind("tcp: 127.0.0.1:", 0) == 0)
-          devices.push_back("tcp://127.0.0.1:" + line.substr(15));
-      }
-    }
-  }
-  ~SimProcesses() {
-    if (in_ >= 0) ::close(in_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int raw = 0;
-      waitpid(pid_, &raw, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-  SimProcesses(const SimProcesses&) = delete;
-  SimProcesses& operator=(const SimProcesses&) = delete;
-
-  std::vector<std::string> devices;
-
- private:
-  pid_t pid_ = -1;
-  int in_ = -1, out_ = -1;
-};
-
-struct CliRun {
-  int status = -1;
-  long maxRssKb = 0;
-};
-
-CliRun Backup(const std::vector<std::string>& devices, const std::string& dir) {
+ProgramRun Backup(const std::vector<std::string>& devices, const std::string& dir) {
   std::vector<std::string> args{Program("QV_CLI", "tools/cli/quelvox-cli"), "backup", "--out", dir};
   for (const std::string& d : devices) {
     args.push_back("--device");
     args.push_back(d);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv = Argv(args);
-  CliRun r;
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int raw = 0;
-    rusage usage{};
-    if (wait4(pid, &raw, 0, &usage) == pid && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-    r.maxRssKb = usage.ru_maxrss;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return r;
+  return RunProgram(args, "/dev/null", "/dev/null");
 }
 
 void BM_CliBackup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  SimProcesses sim(n);
-  if (static_cast<int>(sim.devices.size()) != n) {
+  SimChild sim(Program("QV_SIM", "tools/sim/quelvox-sim"), SimOptions(n));
+  if (!sim.Started()) {
     state.SkipWithError("quelvox-sim did not start (set QV_SIM)");
     return;
   }
@@ -138,7 +60,7 @@ void BM_CliBackup(benchmark::State& state) {
   long peak = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
-    const CliRun r = Backup(sim.devices, dir.string());
+    const ProgramRun r = Backup(sim.Devices(), dir.string());
     if (r.status != 0) {
       state.SkipWithError("a backup failed (set QV_CLI, or see quelvox-cli backup)");
       break;
