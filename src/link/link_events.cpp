@@ -61,9 +61,12 @@ void LinkController::HandleLinkEvent(int event) {
   switch (event) {
     case EventOnline:
       k.model.Scene = static_cast<std::uint8_t>(k.model.DeviceImage[ChMusic][SceneWord]);
+      // Online before the refresh: a connect from off-line mode downloads with LinkState 0, and
+      // the refresh fills the device information and the preset lists only for a linked device.
+      // NoSend keeps the refresh from sending anything back.
+      k.LinkState = LinkOnline;
       k.RefreshChannel(AllChannels);
       k.RefreshChannel(k.model.CurrentEqChannel);
-      k.LinkState = LinkOnline;
       k.PayloadLength = LongPayload;
       k.WaitPeriods = 0;
       k.QueueCount = 0;

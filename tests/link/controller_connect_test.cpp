@@ -96,6 +96,16 @@ TEST_F(ConnectTest, TcpWithoutSerialPorts) {
   EXPECT_EQ(rig.tcp.connects, 1);
 }
 
+TEST_F(ConnectTest, TheRefreshAfterAConnectFromOffLineSeesTheDeviceLinked) {
+  std::vector<int> statesAtRefresh;
+  rig.ui.onRefresh = [this, &statesAtRefresh](int) {
+    statesAtRefresh.push_back(rig.link.LinkState);
+  };
+  rig.Create();
+  ASSERT_TRUE(rig.RunUntilOnline());
+  EXPECT_EQ(statesAtRefresh, (std::vector<int>{LinkOnline, LinkOnline}));
+}
+
 TEST_F(ConnectTest, KeepAliveEveryFifthHoldTickWhileAnswered) {
   rig.Create();
   ASSERT_TRUE(rig.RunUntilOnline());

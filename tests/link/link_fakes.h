@@ -119,7 +119,10 @@ public:
   void AddMemoLine(const std::string& line) override { memo.push_back(line); }
   void AddHistoryLine(const std::string& line) override { history.push_back(line); }
   void ShowReportId(const std::string& text) override { reportIds.push_back(text); }
-  void RefreshChannel(int channel) override { refreshed.push_back(channel); }
+  void RefreshChannel(int channel) override {
+    refreshed.push_back(channel);
+    if (onRefresh) onRefresh(channel);
+  }
 
   int language = 0;
   int nonChineseLocale = 0;
@@ -138,6 +141,7 @@ public:
   std::string deviceId;
   std::vector<std::string> memo;
   std::vector<std::string> history;
+  std::function<void(int channel)> onRefresh;
   std::vector<std::string> reportIds;  // the report ID edit, per HID write
   std::vector<int> refreshed;
 };
