@@ -9,49 +9,40 @@ namespace qv {
 // High-pass and low-pass filter types; the boxes carry the value list beside
 // the items.
 inline constexpr std::array<std::string_view, 9> FilterTypeItems{
-    "OFF",       "12dB Besell ", "12dB Butterworth", "12dB Link Riley",
-    "12dB USER", "24dB Besell ", "24dB Butterworth", "24dB Link Riley",
-    "24dB USER",
+    "OFF",          "12dB Besell ",     "12dB Butterworth", "12dB Link Riley", "12dB USER",
+    "24dB Besell ", "24dB Butterworth", "24dB Link Riley",  "24dB USER",
 };
 inline constexpr std::array<std::string_view, 9> FilterTypeValues{
     "100", "101", "102", "103", "104", "111", "112", "113", "114",
 };
 
 // An EQ band's type; the band's bypass box adds 10 to the stored mode.
-inline constexpr std::array<std::string_view, 3> BandModeItems{
-    "参量均衡", "低棚架", "高棚架"};
+inline constexpr std::array<std::string_view, 3> BandModeItems{"参量均衡", "低棚架", "高棚架"};
 
 // The factory page's band types (no bypass box: the value is the type alone).
 inline constexpr std::array<std::string_view, 13> FactoryModeItems{
-    "Parametric",     "Low Shelf",      "High Shelf", "Allpass",
-    "HP-User",        "LP_User",        "Bessel_LP",  "Bessel_HP",
-    "Butterworth_LP", "Butterworth_HP", "Bypass",     "FisrtOrder_LP",
-    "FisrtOrder_HP",
+    "Parametric", "Low Shelf",     "High Shelf",    "Allpass",        "HP-User",
+    "LP_User",    "Bessel_LP",     "Bessel_HP",     "Butterworth_LP", "Butterworth_HP",
+    "Bypass",     "FisrtOrder_LP", "FisrtOrder_HP",
 };
 
-inline constexpr std::array<std::string_view, 2> CompressorSwitchItems{"OFF",
-                                                                       "ON"};
+inline constexpr std::array<std::string_view, 2> CompressorSwitchItems{"OFF", "ON"};
 inline constexpr std::array<std::string_view, 2> NoiseSwitchItems{"OFF", "ON "};
 inline constexpr std::array<std::string_view, 7> FeedbackEliminatorItems{
     "-3", "-2", "-1", "OFF", "+1", "+2", "+3",
 };
-inline constexpr std::array<std::string_view, 2> EchoTypeItems{"单回声",
-                                                               "立体声回声"};
-inline constexpr std::array<std::string_view, 2> EchoTypeItemsEnglish{
-    "Single echo", "Stereo echo"};
+inline constexpr std::array<std::string_view, 2> EchoTypeItems{"单回声", "立体声回声"};
+inline constexpr std::array<std::string_view, 2> EchoTypeItemsEnglish{"Single echo", "Stereo echo"};
 inline constexpr std::array<std::string_view, 2> EffectLrItems{"Left", "Right"};
-inline constexpr std::array<std::string_view, 2> OutPhaseItems{"phase +",
-                                                               "phase -"};
+inline constexpr std::array<std::string_view, 2> OutPhaseItems{"phase +", "phase -"};
 inline constexpr std::array<std::string_view, 8> GroupItems{
     "G-1", "G-2", "G-3", "G-4", "G-5", "G-6", "G-7", "G-8",
 };
-inline constexpr std::array<std::string_view, 2> EffectGainItems{"零增益",
-                                                                 "增益"};
-inline constexpr std::array<std::string_view, 2> EffectGainItemsEnglish{
-    "No gain", "Gain"};
+inline constexpr std::array<std::string_view, 2> EffectGainItems{"零增益", "增益"};
+inline constexpr std::array<std::string_view, 2> EffectGainItemsEnglish{"No gain", "Gain"};
 inline constexpr std::array<std::string_view, 8> BaudRateItems{
     "4800 bps",  "9600 bps", "14400 bps", "19200 bps",
     "38400 bps", "56000bps", "57600 bps", "115200 bps",
 };
 
-} // namespace qv
+}  // namespace qv

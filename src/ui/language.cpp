@@ -26,8 +26,7 @@ template <std::size_t N>
 void Relabel(ComboBox &box, const std::array<std::string_view, N> &items) {
   const int index = box.ItemIndex();
   box.ClearItems();
-  for (std::string_view item : items)
-    box.AddItem(std::string(item));
+  for (std::string_view item : items) box.AddItem(std::string(item));
   box.SetItemIndex(index);
 }
 
@@ -46,30 +45,27 @@ constexpr std::array<BilingualItems, 3> WordBoxes{{
 // Exchanges or relabels one control by the first rule that matches it.
 void SwitchControl(Control &c, bool chinese) {
   switch (c.Class()) {
-  case ControlClass::Label:
-  case ControlClass::MenuItem:
-    if (!c.Hint().empty())
+    case ControlClass::Label:
+    case ControlClass::MenuItem:
+      if (!c.Hint().empty()) Exchange(c);
+      break;
+    case ControlClass::PushButton:
       Exchange(c);
-    break;
-  case ControlClass::PushButton:
-    Exchange(c);
-    break;
-  case ControlClass::GlassButton:
-    // The phase and mute switches keep their one-digit Hint.
-    if (Utf8Length(c.Hint()) > 1)
-      Exchange(c);
-    break;
-  case ControlClass::ComboBox:
-    if (c.Hint() == BandTypeHint) {
-      Relabel(*As<ComboBox>(&c), chinese ? BandTypeChinese : BandTypeEnglish);
-    } else {
-      for (const BilingualItems &b : WordBoxes)
-        if (c.Name() == b.box)
-          Relabel(*As<ComboBox>(&c), chinese ? b.chinese : b.english);
-    }
-    break;
-  default:
-    break;
+      break;
+    case ControlClass::GlassButton:
+      // The phase and mute switches keep their one-digit Hint.
+      if (Utf8Length(c.Hint()) > 1) Exchange(c);
+      break;
+    case ControlClass::ComboBox:
+      if (c.Hint() == BandTypeHint) {
+        Relabel(*As<ComboBox>(&c), chinese ? BandTypeChinese : BandTypeEnglish);
+      } else {
+        for (const BilingualItems &b : WordBoxes)
+          if (c.Name() == b.box) Relabel(*As<ComboBox>(&c), chinese ? b.chinese : b.english);
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -77,10 +73,8 @@ void SetFixedTexts(MainWindow &w, bool chinese) {
   for (std::size_t tag = 0; tag < w.map.PageButtons.size(); ++tag) {
     const PageButtonSpec &entry = PageButtonSpecs[tag];
     Control *button = w.map.PageButtons[tag];
-    if (!button)
-      button = w.form.Find(std::string(entry.name));
-    if (button)
-      button->SetCaption(std::string(chinese ? entry.chinese : entry.english));
+    if (!button) button = w.form.Find(std::string(entry.name));
+    if (button) button->SetCaption(std::string(chinese ? entry.chinese : entry.english));
   }
   for (const FixedText &t : FixedTexts) {
     if (Control *c = w.form.Find(std::string(t.control)))
@@ -89,34 +83,29 @@ void SetFixedTexts(MainWindow &w, bool chinese) {
   if (w.WindowShown) {
     // The status window's wait sentence; the status window shows it the next
     // time it appears.
-    w.link.Status.waitSentence =
-        chinese ? WaitSentenceChinese : WaitSentenceEnglish;
+    w.link.Status.waitSentence = chinese ? WaitSentenceChinese : WaitSentenceEnglish;
     w.link.ui.StatusWindowChanged(w.link.Status);
   }
 }
 
-} // namespace
+}  // namespace
 
 void ApplyLanguage(MainWindow &w, int language) {
-  if (language == w.UiLanguage)
-    return;
+  if (language == w.UiLanguage) return;
   w.UiLanguage = language;
-  if (Control *button = w.form.Find(LanguageButton))
-    button->SetTag(language);
+  if (Control *button = w.form.Find(LanguageButton)) button->SetTag(language);
 
   const bool chinese = language == LanguageChinese;
   // Handlers may add controls to the form; walk the ones there now.
   const std::vector<Control *> controls = w.form.Controls();
-  for (Control *c : controls)
-    SwitchControl(*c, chinese);
+  for (Control *c : controls) SwitchControl(*c, chinese);
   SetFixedTexts(w, chinese);
   WriteChannelCaption(w);
 }
 
 void ToggleLanguage(MainWindow &w) {
   Control *button = w.form.Find(LanguageButton);
-  if (!button)
-    return;
+  if (!button) return;
   button->SetTag(1 - button->Tag());
   ApplyLanguage(w, button->Tag());
 }
@@ -126,4 +115,4 @@ void AttachLanguageButton(MainWindow &w) {
     button->OnClick = [&w](GlassButton &) { ToggleLanguage(w); };
 }
 
-} // namespace qv
+}  // namespace qv

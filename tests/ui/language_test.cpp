@@ -22,7 +22,7 @@ struct TextState {
 };
 
 class LanguageTest : public HandlersWindow {
-protected:
+ protected:
   LanguageTest() { Show(); }
 
   std::vector<TextState> Snapshot() {
@@ -63,8 +63,7 @@ TEST_F(LanguageTest, SwitchingTwiceRestoresEveryCaptionAndHint) {
   EXPECT_EQ(window.UiLanguage, LanguageEnglish);
   const std::vector<TextState> back = Snapshot();
   ASSERT_EQ(back.size(), english.size());
-  for (std::size_t i = 0; i < back.size(); ++i)
-    EXPECT_EQ(back[i], english[i]) << back[i].name;
+  for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], english[i]) << back[i].name;
 }
 
 struct Texts {
@@ -73,8 +72,7 @@ struct Texts {
   const char *english;
 };
 
-class LanguageTexts : public LanguageTest,
-                      public ::testing::WithParamInterface<Texts> {};
+class LanguageTexts : public LanguageTest, public ::testing::WithParamInterface<Texts> {};
 
 TEST_P(LanguageTexts, CaptionFollowsTheLanguage) {
   const Texts &t = GetParam();
@@ -89,28 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, LanguageTexts,
     ::testing::Values(
         // page buttons and the other fixed texts
-        Texts{"MusPageBtn", "音 乐", "Music"},
-        Texts{"MicPageBtn", "话 筒", "MIC"},
-        Texts{"EffPageBtn", "效 果", "Effect"},
-        Texts{"MixerPageBtn", "混 合", "Mixer"},
-        Texts{"OutPageBtn4", "输出4", "CH4"},
-        Texts{"SysPageBtn1", "系 统", "System"},
-        Texts{"FactoryPagBtn", "工 厂", "Factory"},
-        Texts{"OutPageBtn8", "输出8", "CH8"},
-        Texts{"EQResetBtn", "EQ重置", "EQ Reset"},
-        Texts{"MusEQAllPassBtn", "EQ直通", "EQ Bypass"},
-        Texts{"EchoEQAllpassBtn", "EQ直通", "EQ Bypass"},
-        Texts{"SingModeBtn", "唱歌", "Sing"},
-        Texts{"DiscoModeBtn", "热舞", "Disco"},
-        Texts{"AutoModeBtn", "自动", "Auto"},
-        Texts{"ManulModeBtn", "手动", "Manual"},
-        Texts{"LinkBtn", "联机", "Link"},
+        Texts{"MusPageBtn", "音 乐", "Music"}, Texts{"MicPageBtn", "话 筒", "MIC"},
+        Texts{"EffPageBtn", "效 果", "Effect"}, Texts{"MixerPageBtn", "混 合", "Mixer"},
+        Texts{"OutPageBtn4", "输出4", "CH4"}, Texts{"SysPageBtn1", "系 统", "System"},
+        Texts{"FactoryPagBtn", "工 厂", "Factory"}, Texts{"OutPageBtn8", "输出8", "CH8"},
+        Texts{"EQResetBtn", "EQ重置", "EQ Reset"}, Texts{"MusEQAllPassBtn", "EQ直通", "EQ Bypass"},
+        Texts{"EchoEQAllpassBtn", "EQ直通", "EQ Bypass"}, Texts{"SingModeBtn", "唱歌", "Sing"},
+        Texts{"DiscoModeBtn", "热舞", "Disco"}, Texts{"AutoModeBtn", "自动", "Auto"},
+        Texts{"ManulModeBtn", "手动", "Manual"}, Texts{"LinkBtn", "联机", "Link"},
         // exchanged with the Hint: labels and glass buttons
         Texts{"LinkLabel", "设备未连接", "Device is not connected"},
         Texts{"RzLabel107", "的", "'s "}, Texts{"RzLabel113", "中？", " ?"},
         // the language button names the language it switches to
-        Texts{"AdvGlassButton2", "En", "Cn"},
-        Texts{"UnLinkBtn", "断开", "Disconnect"},
+        Texts{"AdvGlassButton2", "En", "Cn"}, Texts{"UnLinkBtn", "断开", "Disconnect"},
         Texts{"CopyFormBtn", "其它功能", "More"},
         // the channel caption
         Texts{"EQFormLabel", "音 乐", "Music"},
@@ -118,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.control); });
 
 TEST_F(LanguageTest, SwitchesKeepTheirOneDigitCaption) {
-  for (const char *name :
-       {"MusPhaseBtn", "Chn1MuteBtn", "EchoDirectPhaseBtn"}) {
+  for (const char *name : {"MusPhaseBtn", "Chn1MuteBtn", "EchoDirectPhaseBtn"}) {
     const std::string caption = Get(name).Caption();
     Toggle();
     EXPECT_EQ(Get(name).Caption(), caption) << name;
@@ -133,13 +121,11 @@ TEST_F(LanguageTest, BandTypeBoxesKeepTheirItem) {
   music.SetItemIndex(2);
   echo.SetItemIndex(1);
   Toggle();
-  EXPECT_EQ(music.Items(),
-            (std::vector<std::string>{"参量均衡", "低棚架", "高棚架"}));
+  EXPECT_EQ(music.Items(), (std::vector<std::string>{"参量均衡", "低棚架", "高棚架"}));
   EXPECT_EQ(music.ItemIndex(), 2);
   EXPECT_EQ(echo.ItemIndex(), 1);
   Toggle();
-  EXPECT_EQ(music.Items(), (std::vector<std::string>{"Parametric", "Low Shelf",
-                                                     "High Shelf"}));
+  EXPECT_EQ(music.Items(), (std::vector<std::string>{"Parametric", "Low Shelf", "High Shelf"}));
   EXPECT_EQ(music.ItemIndex(), 2);
   EXPECT_EQ(echo.ItemIndex(), 1);
 }
@@ -150,16 +136,14 @@ TEST_F(LanguageTest, WordItemsFollowTheLanguageAndKeepTheirItem) {
     std::vector<std::string> chinese, english;
   };
   const Case cases[] = {
-      {"EchoATypeBox",
-       {"单回声", "立体声回声"},
-       {"Single echo", "Stereo echo"}},
+      {"EchoATypeBox", {"单回声", "立体声回声"}, {"Single echo", "Stereo echo"}},
       {"SysEchoIOBox", {"零增益", "增益"}, {"No gain", "Gain"}},
       {"SysRvbIOBox", {"零增益", "增益"}, {"No gain", "Gain"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.box);
     auto &box = Get<ComboBox>(c.box);
-    EXPECT_EQ(box.Items(), c.english); // the window starts in English
+    EXPECT_EQ(box.Items(), c.english);  // the window starts in English
     box.SetItemIndex(1);
     Toggle();
     EXPECT_EQ(box.Items(), c.chinese);
@@ -177,5 +161,5 @@ TEST_F(LanguageTest, StatusWindowWaitSentenceFollowsAfterTheFirstShowing) {
   EXPECT_EQ(ui.Status().waitSentence, WaitSentenceEnglish);
 }
 
-} // namespace
-} // namespace qv::test
+}  // namespace
+}  // namespace qv::test
