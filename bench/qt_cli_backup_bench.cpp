@@ -45,7 +45,7 @@ ProgramRun Backup(const std::vector<std::string>& devices, const std::string& di
     args.push_back("--device");
     args.push_back(d);
   }
-  return RunProgram(args, "/dev/null", "/dev/null");
+  return RunProgram(args, "/dev/null", "/dev/null", "/dev/null");
 }
 
 void BM_CliBackup(benchmark::State& state) {

@@ -39,13 +39,13 @@ struct ProgramRun {
   long maxRssKb = 0;
 };
 
-// Runs args[0] with args (no shell): standard input from /dev/null, standard output and error
-// into the files outPath and errPath (created or emptied). Waits for its end.
-inline ProgramRun RunProgram(std::vector<std::string> args, const std::string& outPath,
-                             const std::string& errPath) {
+// Runs args[0] with args (no shell): standard input from the file inPath, standard output and
+// error into the files outPath and errPath (created or emptied). Waits for its end.
+inline ProgramRun RunProgram(std::vector<std::string> args, const std::string& inPath,
+                             const std::string& outPath, const std::string& errPath) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),

@@ -62,14 +62,16 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs quelvox-cli with args (no shell), its output collected in files of dir.
-inline CliResult RunCli(const std::vector<std::string>& args, const TempDir& dir) {
+// Runs quelvox-cli with args (no shell), its output collected in files of dir. Its standard input
+// is the file inPath.
+inline CliResult RunCli(const std::vector<std::string>& args, const TempDir& dir,
+                        const std::string& inPath = "/dev/null") {
   const std::string out = dir / "cli.out";
   const std::string err = dir / "cli.err";
   std::vector<std::string> all{QV_CLI_PATH};
   all.insert(all.end(), args.begin(), args.end());
   CliResult r;
-  r.status = RunProgram(all, out, err).status;
+  r.status = RunProgram(all, inPath, out, err).status;
   r.out = Slurp(out);
   r.err = Slurp(err);
   return r;

@@ -1,54 +1,23 @@
 // quelvox-cli response, run as a program: the 513 lines of a curve, and bad arguments.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli_harness.h"
 #include "eq/band_response.h"
 #include "model/model.h"
-
-#ifndef QV_CLI_PATH
-#error "QV_CLI_PATH names the quelvox-cli program (set by tools/cli/CMakeLists.txt)"
-#endif
 
 namespace qv {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
+using clitest::CliResult;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-CliRun Cli(const std::vector<std::string>& args) {
-  // ctest runs the cases as parallel processes: each needs files of its own.
-  const std::string dir = testing::TempDir() + "/qv-response-" + std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
-  const std::string out = dir + "/out.txt";
-  const std::string err = dir + "/err.txt";
-  std::string cmd = std::string("'") + QV_CLI_PATH + "'";
-  for (const std::string& a : args) cmd += " '" + a + "'";  // the test's own texts, no quotes in them
-  cmd += " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(cmd.c_str());
-  CliRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(out);
-  r.err = Slurp(err);
-  return r;
+CliResult Cli(const std::vector<std::string>& args) {
+  const clitest::TempDir dir;
+  return clitest::RunCli(args, dir);
 }
 
 std::vector<std::vector<std::string>> Table(const std::string& text) {
@@ -77,7 +46,7 @@ TEST(ResponseCommand, PrintsTheCurveOfEachKindOnTheGrid) {
                {10, 1000, 4.0f, 12.0f}, {102, 80, 1.0f, 0.0f}, {208, 5000, 2.5f, 0.0f},
                {209, 12000, 1.0f, 0.0f}};
   for (const Case& c : cases) {
-    const CliRun r = Cli({"response", "--type", std::to_string(c.type), "--freq", std::to_string(c.freq),
+    const CliResult r = Cli({"response", "--type", std::to_string(c.type), "--freq", std::to_string(c.freq),
                        "--q", Fixed(c.q, 2), "--gain", Fixed(c.gain, 1)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -126,7 +95,7 @@ TEST(ResponseCommand, BadArgumentsPrintTheUsageAndExitWithTwo) {
       {"response", "stray", "--type", "0", "--freq", "1000", "--q", "4", "--gain", "0"},
   };
   for (const auto& args : cases) {
-    const CliRun r = Cli(args);
+    const CliResult r = Cli(args);
     std::string shown;
     for (const auto& a : args) shown += a + ' ';
     EXPECT_EQ(r.status, 2) << shown;
@@ -136,7 +105,7 @@ TEST(ResponseCommand, BadArgumentsPrintTheUsageAndExitWithTwo) {
 }
 
 TEST(ResponseCommand, HelpGoesToStandardOutput) {
-  const CliRun r = Cli({"--help"});
+  const CliResult r = Cli({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("response --type T --freq F --q Q --gain G"), std::string::npos);
 }

@@ -1,68 +1,41 @@
 // quelvox-cli set-master-password, run as a program with the password on its standard input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "cli_harness.h"
 #include "native/ini_settings.h"
 #include "platform/settings.h"
 #include "storage/master_password.h"
 
-#ifndef QV_CLI_PATH
-#error "QV_CLI_PATH names the quelvox-cli program (set by tools/cli/CMakeLists.txt)"
-#endif
-
 namespace qv {
 namespace {
 
-struct CliResult {
-  int status = -1;
-  std::string out, err;
-};
+using clitest::CliResult;
 
 class SetMasterPasswordCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("qv-master-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string SettingsFile() const { return dir_ / "Quelvox.ini"; }
 
-  std::string SettingsFile() const { return (dir_ / "Quelvox.ini").string(); }
-
-  // Runs the command with the given standard input; extra is added to the command line as is.
-  CliResult Cli(const std::string& input, const std::string& extra) {
-    const std::string in = (dir_ / "in.txt").string();
-    const std::string out = (dir_ / "out.txt").string();
-    const std::string err = (dir_ / "err.txt").string();
+  // Runs the command with the given standard input and the further arguments extra.
+  CliResult Cli(const std::string& input, const std::vector<std::string>& extra) {
+    const std::string in = dir_ / "in.txt";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string cmd = std::string("'") + QV_CLI_PATH + "' set-master-password " + extra +
-                            " <'" + in + "' >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    std::vector<std::string> args{"set-master-password"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return clitest::RunCli(args, dir_, in);
   }
   CliResult CliWithSettings(const std::string& input) {
-    return Cli(input, "--settings '" + SettingsFile() + "'");
+    return Cli(input, {"--settings", SettingsFile()});
   }
   std::string Stored() const {
     return IniSettings(SettingsFile()).Get(setting::UsersGroup, setting::MasterPassword, "");
   }
 
  private:
-  static std::string Slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  std::filesystem::path dir_;
+  clitest::TempDir dir_;
 };
 
 TEST_F(SetMasterPasswordCommand, StoresOnlyAHashOfSixDigitsReadFromInput) {
@@ -99,7 +72,7 @@ TEST_F(SetMasterPasswordCommand, AnEmptyLineRemovesTheMasterPassword) {
 }
 
 TEST_F(SetMasterPasswordCommand, ThePasswordIsNeverTakenFromTheCommandLine) {
-  const CliResult r = Cli("", "482915 --settings '" + SettingsFile() + "'");
+  const CliResult r = Cli("", {"482915", "--settings", SettingsFile()});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("usage:"), std::string::npos);
   EXPECT_EQ(Stored(), "");
