@@ -42,12 +42,13 @@ TEST(ResponseCommand, PrintsTheCurveOfEachKindOnTheGrid) {
   struct Case {
     int type, freq;
     float q, gain;
-  } cases[] = {{0, 1000, 4.0f, 12.0f}, {1, 200, 1.0f, -6.0f}, {2, 8000, 0.5f, 9.0f},
+  } cases[] = {{0, 1000, 4.0f, 12.0f},  {1, 200, 1.0f, -6.0f}, {2, 8000, 0.5f, 9.0f},
                {10, 1000, 4.0f, 12.0f}, {102, 80, 1.0f, 0.0f}, {208, 5000, 2.5f, 0.0f},
                {209, 12000, 1.0f, 0.0f}};
   for (const Case& c : cases) {
-    const CliResult r = Cli({"response", "--type", std::to_string(c.type), "--freq", std::to_string(c.freq),
-                       "--q", Fixed(c.q, 2), "--gain", Fixed(c.gain, 1)});
+    const CliResult r =
+        Cli({"response", "--type", std::to_string(c.type), "--freq", std::to_string(c.freq), "--q",
+             Fixed(c.q, 2), "--gain", Fixed(c.gain, 1)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto rows = Table(r.out);
@@ -59,7 +60,8 @@ TEST(ResponseCommand, PrintsTheCurveOfEachKindOnTheGrid) {
       ASSERT_EQ(row.size(), 3u) << k;
       EXPECT_EQ(row[0], std::to_string(k));
       EXPECT_EQ(row[1], Fixed(GraphIndexToFreq(k), 2));
-      EXPECT_EQ(row[2], Fixed(expected[static_cast<std::size_t>(k)], 4)) << "type " << c.type << " k " << k;
+      EXPECT_EQ(row[2], Fixed(expected[static_cast<std::size_t>(k)], 4))
+          << "type " << c.type << " k " << k;
     }
   }
 }
@@ -79,8 +81,8 @@ TEST(ResponseCommand, BadArgumentsPrintTheUsageAndExitWithTwo) {
       {},
       {"nonsense"},
       {"response"},
-      {"response", "--type", "0", "--freq", "1000", "--q", "4"},             // no gain
-      {"response", "--type", "0", "--freq", "1000", "--q", "4", "--gain"},   // no value
+      {"response", "--type", "0", "--freq", "1000", "--q", "4"},            // no gain
+      {"response", "--type", "0", "--freq", "1000", "--q", "4", "--gain"},  // no value
       {"response", "--type", "x", "--freq", "1000", "--q", "4", "--gain", "0"},
       {"response", "--type", "256", "--freq", "1000", "--q", "4", "--gain", "0"},
       {"response", "--type", "-1", "--freq", "1000", "--q", "4", "--gain", "0"},

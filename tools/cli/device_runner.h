@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device_session.h"
 #include "device_name.h"
+#include "device_session.h"
 
 namespace qv::cli {
 

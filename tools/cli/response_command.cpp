@@ -56,7 +56,8 @@ int RunResponse(Args args, std::ostream& out, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
     std::string_view value;
-    if (const auto eq = option.find('='); option.starts_with("--") && eq != std::string_view::npos) {
+    if (const auto eq = option.find('=');
+        option.starts_with("--") && eq != std::string_view::npos) {
       value = option.substr(eq + 1);
       option = option.substr(0, eq);
     } else if (i + 1 < args.size()) {
@@ -70,7 +71,8 @@ int RunResponse(Args args, std::ostream& out, std::ostream& err) {
       if (!r.type || *r.type < 0 || *r.type > 255) return Bad(err, "bad type '" + shown + "'");
     } else if (option == "--freq") {
       r.freq = WholeNumber(value);
-      if (!r.freq || *r.freq < 1 || *r.freq > 24000) return Bad(err, "bad frequency '" + shown + "'");
+      if (!r.freq || *r.freq < 1 || *r.freq > 24000)
+        return Bad(err, "bad frequency '" + shown + "'");
     } else if (option == "--q") {
       r.q = Number(value);
       if (!r.q || *r.q <= 0 || *r.q > 1000) return Bad(err, "bad Q '" + shown + "'");
