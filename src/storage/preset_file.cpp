@@ -70,12 +70,18 @@ std::string ListingLine(ParamCode code, std::int32_t word) {
 
 StorageText MessageFor(PresetStatus status) {
   switch (status) {
-    case PresetStatus::Ok: return {"", ""};
-    case PresetStatus::UnsafeName: return storage_text::UnsafeName;
-    case PresetStatus::NotFound: return storage_text::FileNotFound;
-    case PresetStatus::FormatError: return storage_text::FormatError;
-    case PresetStatus::Corrupted: return storage_text::Corrupted;
-    case PresetStatus::WriteFailed: return storage_text::SaveFailed;
+    case PresetStatus::Ok:
+      return {"", ""};
+    case PresetStatus::UnsafeName:
+      return storage_text::UnsafeName;
+    case PresetStatus::NotFound:
+      return storage_text::FileNotFound;
+    case PresetStatus::FormatError:
+      return storage_text::FormatError;
+    case PresetStatus::Corrupted:
+      return storage_text::Corrupted;
+    case PresetStatus::WriteFailed:
+      return storage_text::SaveFailed;
   }
   return storage_text::Corrupted;
 }
@@ -89,8 +95,7 @@ bool IsSafePresetName(std::string_view name) {
   return true;
 }
 
-std::filesystem::path PresetPath(const std::filesystem::path& presetFolder,
-                                 std::string_view name) {
+std::filesystem::path PresetPath(const std::filesystem::path& presetFolder, std::string_view name) {
   return presetFolder / (std::string(name) + std::string(PresetExtension));
 }
 
@@ -119,7 +124,11 @@ PresetLoadResult VerifyPresetBody(const std::vector<std::string>& lines, std::si
     const auto lineNo = static_cast<std::int32_t>(k);
     const ParamCode code = *first ^ lineNo;
     const std::int32_t word = *fields->second ^ lineNo;
-    if (code < 0 || !ValidChannel(ChannelOf(code)) || IndexOf(code) >= ImageWidth) return result;
+    // A file holds channels 1..17 only: a System word (the administrator flag, the password)
+    // in a file is never taken.
+    if (code < 0 || ChannelOf(code) == ChSystem || !ValidChannel(ChannelOf(code)) ||
+        IndexOf(code) >= ImageWidth)
+      return result;
     result.listing.push_back(ListingLine(code, word));
     taken.push_back({code, word});
     sum += word;

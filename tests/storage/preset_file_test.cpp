@@ -72,9 +72,9 @@ TEST_F(PresetFileTest, FileLayoutHeaderCountAndListing) {
 }
 
 TEST_F(PresetFileTest, MinimalFourLineFilePassesAndChangesNothing) {
-  WritePlainLines(file("Empty"), {"Rulm " + std::to_string(0x6914 ^ HeaderMask),
-                                  "Tavik " + std::to_string(1 ^ HeaderMask), "Intoal: 2",
-                                  "CCCCK: 0"});
+  WritePlainLines(file("Empty"),
+                  {"Rulm " + std::to_string(0x6914 ^ HeaderMask),
+                   "Tavik " + std::to_string(1 ^ HeaderMask), "Intoal: 2", "CCCCK: 0"});
   Model m = FilledModel(3);
   const Model before = m;
   const PresetLoadResult result = LoadPresetFile(folder(), "Empty", m);
@@ -106,12 +106,18 @@ TEST_F(PresetFileTest, DamagedFilesAreRefusedWithTheImageUnchanged) {
       {"a code beyond index 112", [](Lines& l) { ReplaceCode(l, 900, 1 * 256 + 113); },
        PresetStatus::Corrupted},
       {"a negative code", [](Lines& l) { ReplaceCode(l, 2, -1); }, PresetStatus::Corrupted},
+      {"a System word (the administrator flag)", [](Lines& l) { ReplaceCode(l, 2, 33); },
+       PresetStatus::Corrupted},
       {"a field that is not decimal", [](Lines& l) { l[3] = "0x105 12"; }, PresetStatus::Corrupted},
       {"a data line of three fields", [](Lines& l) { l[3] += " 0"; }, PresetStatus::Corrupted},
       {"a data line of one field", [](Lines& l) { l[3] = "261"; }, PresetStatus::Corrupted},
       {"a count that is not decimal", [](Lines& l) { l[l.size() - 2] = "Intoal: x"; },
        PresetStatus::Corrupted},
-      {"three lines only", [](Lines& l) { l = {l[0], l[1], "Intoal: 2"}; }, PresetStatus::Corrupted},
+      {"three lines only",
+       [](Lines& l) {
+         l = {l[0], l[1], "Intoal: 2"};
+       },
+       PresetStatus::Corrupted},
       {"an empty file", [](Lines& l) { l.clear(); }, PresetStatus::Corrupted},
       {"another product id", [](Lines& l) { l[0] = "Rulm " + std::to_string(0x6915 ^ HeaderMask); },
        PresetStatus::FormatError},
