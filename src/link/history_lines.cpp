@@ -3,21 +3,12 @@
 #include <cstdio>
 
 #include "link/wire_protocol.h"
+#include "model/param_codes.h"
 
 namespace qv {
 namespace {
 
-constexpr int PasswordHigh = 35;            // System channel: first four digits
-constexpr int PasswordLow = 36;             // last two digits
-constexpr std::uint8_t PasswordChange = 2;  // system sub-command
-
-std::string Hex(unsigned v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2x", v);
-  return text;
-}
-
-bool IsPasswordWord(int index) { return index == PasswordHigh || index == PasswordLow; }
+bool IsPasswordWord(int index) { return IsPasswordCode(MakeCode(ChSystem, index)); }
 
 }  // namespace
 
@@ -26,7 +17,7 @@ bool IsPasswordByte(std::span<const std::uint8_t> f, std::size_t at, bool outgoi
   const int address = f[4] * 256 + f[5];
   if (outgoing) {
     if (f[3] != CmdWrite) return false;
-    if (address == RegSystemCommand && f[6] == 0 && f[7] == PasswordChange)
+    if (address == RegSystemCommand && f[6] == 0 && f[7] == PasswordChangeCommand)
       return at >= 8 && at <= 11;
     return IsPasswordWord(address) && (at == 6 || at == 7);
   }
@@ -39,18 +30,27 @@ bool IsPasswordByte(std::span<const std::uint8_t> f, std::size_t at, bool outgoi
 }
 
 std::string UsbWriteLine(std::uint8_t reportId, std::span<const std::uint8_t> frame) {
-  std::string line = "W " + Hex(reportId) + "  ";
+  std::string line = "W " + HexLower(reportId) + "  ";
   for (std::size_t i = 0; i < frame.size(); ++i)
-    line += (IsPasswordByte(frame, i, true) ? std::string("**") : Hex(frame[i])) + " ";
+    line += (IsPasswordByte(frame, i, true) ? std::string("**") : HexLower(frame[i])) + " ";
+  return line;
+}
+
+std::string UsbKeyReportLine(std::span<const std::uint8_t> report) {
+  if (report.empty()) return "W ";
+  std::string line = "W " + HexLower(report[0]) + "  ";
+  for (std::size_t i = 1; i < report.size(); ++i) line += HexLower(report[i]) + " ";
   return line;
 }
 
 std::string UsbReadLine(std::span<const std::uint8_t> report) {
   if (report.empty()) return "R ";
-  std::string line = "R " + Hex(report[0]) + "  ";
+  std::string line = "R " + HexLower(report[0]) + "  ";
   for (std::size_t i = 1; i < report.size(); ++i)
-    line += (IsPasswordByte(report, i, false) ? std::string("**") : Hex(report[i])) + " ";
-  line += "L:" + Hex(static_cast<unsigned>(report.size() - 1)) + " ";
+    line += (IsPasswordByte(report, i, false) ? std::string("**") : HexLower(report[i])) + " ";
+  char length[16];  // a report may hold more than 255 data bytes
+  std::snprintf(length, sizeof length, "%.2zx", report.size() - 1);
+  line += "L:" + std::string(length) + " ";
   return line;
 }
 

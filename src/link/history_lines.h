@@ -14,6 +14,8 @@ namespace qv {
 
 // "W %.2x  " with the report ID, then "%.2x " for each unscrambled frame byte.
 std::string UsbWriteLine(std::uint8_t reportId, std::span<const std::uint8_t> frame);
+// "W %.2x  " with the key report's ID, then "%.2x " for each byte after it.
+std::string UsbKeyReportLine(std::span<const std::uint8_t> report);
 // "R %.2x  " with the report ID, "%.2x " for each data byte, then "L:" and the data length as
 // "%.2x ". The report is the report ID followed by its data bytes.
 std::string UsbReadLine(std::span<const std::uint8_t> report);
@@ -24,13 +26,13 @@ bool IsPasswordByte(std::span<const std::uint8_t> frame, std::size_t at, bool ou
 
 // The history list: the newest lines, oldest first.
 class HistoryList {
-public:
+ public:
   static constexpr std::size_t Limit = 5000;
   void Add(const std::string& line);
   const std::deque<std::string>& Lines() const { return lines_; }
   void Clear() { lines_.clear(); }
 
-private:
+ private:
   std::deque<std::string> lines_;
 };
 

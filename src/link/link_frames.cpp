@@ -12,12 +12,6 @@ namespace {
 std::uint8_t High(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
 std::uint8_t Low(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
-std::string HexLower(std::uint8_t b) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%.2x", b);
-  return text;
-}
-
 // Report bytes to hand to the HID port: the device's output report length, kept within the
 // frame buffer and never shorter than the bytes the report defines.
 std::size_t ReportSize(const HidPort& hid, std::size_t atLeast) {
@@ -140,9 +134,7 @@ void Link::WriteUsbKeyReport() {
     report[4 + i] = ScrambleKey[i];
     report[10 + i] = static_cast<std::uint8_t>(ScrambleKey[i] ^ KeyCheckMask ^ i);
   }
-  std::string line = "W " + HexLower(KeyReportId) + "  ";
-  for (std::size_t i = 1; i < report.size(); ++i) line += HexLower(report[i]) + " ";
-  WriteHid(report, line);
+  WriteHid(report, UsbKeyReportLine(report));
 }
 
 void Link::WriteHid(const Bytes& report, const std::string& historyLine) {

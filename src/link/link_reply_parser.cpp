@@ -8,16 +8,6 @@
 #include "link/link.h"
 
 namespace qv {
-namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-void AppendHex(std::string& out, std::uint8_t b) {
-  out += HexDigits[b >> 4];
-  out += HexDigits[b & 0x0F];
-}
-
-}  // namespace
 
 void Link::ParseReply(std::span<const std::uint8_t> frame) {
   const std::size_t length = frame.size();
@@ -41,8 +31,8 @@ void Link::ParseReply(std::span<const std::uint8_t> frame) {
   if (expected != received) {
     ui.AddMemoLine((length > 4 ? std::to_string(frame[4]) : std::string()) +
                    "********************");
-    ui.AddMemoLine("校验数据匹配不一致:" + std::to_string(expected) + "得到的验证数据:" +
-                   std::to_string(received));
+    ui.AddMemoLine("校验数据匹配不一致:" + std::to_string(expected) +
+                   "得到的验证数据:" + std::to_string(received));
     ui.AddMemoLine("接收到的错误数据:" + dump);
   }
 

@@ -8,14 +8,23 @@ std::uint8_t Checksum(std::span<const std::uint8_t> bytes) {
   return static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
 }
 
-std::string HexBytes(std::span<const std::uint8_t> bytes) {
+void AppendHex(std::string& out, std::uint8_t b) {
   static constexpr char digits[] = "0123456789ABCDEF";
+  out += digits[b >> 4];
+  out += digits[b & 0x0F];
+}
+
+std::string HexLower(std::uint8_t b) {
+  static constexpr char digits[] = "0123456789abcdef";
+  return {digits[b >> 4], digits[b & 0x0F]};
+}
+
+std::string HexBytes(std::span<const std::uint8_t> bytes) {
   std::string out;
   out.reserve(bytes.size() * 3);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i > 0) out += ' ';
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 0x0F];
+    AppendHex(out, bytes[i]);
   }
   return out;
 }

@@ -19,9 +19,9 @@ inline constexpr std::uint8_t KeyReportId = 0x02;
 // XORed into the check copy of the key in the USB key report (byte i = key[i] ^ mask ^ i).
 inline constexpr std::uint8_t KeyCheckMask = 0x5A;
 
-inline constexpr std::uint8_t LongPayload = 27;   // PayloadLength outside read transfers
-inline constexpr std::uint8_t ShortPayload = 8;   // PayloadLength while block reads are requested
-inline constexpr std::uint8_t UsbLength = 27;     // length byte of every USB TxFrame
+inline constexpr std::uint8_t LongPayload = 27;  // PayloadLength outside read transfers
+inline constexpr std::uint8_t ShortPayload = 8;  // PayloadLength while block reads are requested
+inline constexpr std::uint8_t UsbLength = 27;    // length byte of every USB TxFrame
 inline constexpr int UsbChecksumAt = 29;
 
 inline constexpr std::size_t TxFrameSize = 401;
@@ -52,6 +52,9 @@ inline constexpr std::uint8_t WriteDone = 0x33;
 inline constexpr std::uint8_t KeepAlive = 0x66;
 inline constexpr std::uint8_t LinkBye = 0xAA;
 
+// Sub-command of a RegSystemCommand frame that changes the administrator password.
+inline constexpr std::uint8_t PasswordChangeCommand = 2;
+
 // Block replies store words below this index only.
 inline constexpr int BlockReplyLimit = 84;
 
@@ -60,5 +63,9 @@ std::uint8_t Checksum(std::span<const std::uint8_t> bytes);
 
 // Two-digit upper-case hex values separated by single blanks ("01 4B A7").
 std::string HexBytes(std::span<const std::uint8_t> bytes);
+// Appends one byte as two upper-case hex digits ("4B").
+void AppendHex(std::string& out, std::uint8_t b);
+// One byte as two lower-case hex digits ("4b"), as the history list writes them.
+std::string HexLower(std::uint8_t b);
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "ui/band_highlight.h"
 #include "ui/form_texts.h"
+#include "ui/users_password.h"
 #include "ui/value_display.h"
 
 namespace qv {
@@ -99,13 +100,14 @@ void ShowModeButtons(MainWindow& w) {
 void ShowMusicInput(MainWindow& w) {
   const int input = w.model.DeviceImage[ChMusic][InputWord];
   if (input < 0 || input >= static_cast<int>(w.map.MusicInputButtons.size())) return;
-  if (RadioButton* r = w.map.MusicInputButtons[static_cast<std::size_t>(input)]) r->SetChecked(true);
+  if (RadioButton* r = w.map.MusicInputButtons[static_cast<std::size_t>(input)])
+    r->SetChecked(true);
 }
 
 // The CH5..CH8 boxes sit on other outputs' pages; each shows the word of its own code.
 void ShowEffectLrBoxes(MainWindow& w) {
-  for (const char* name : {"CHN5EchoLRMixerBox", "CHN6EchoLRMixerBox", "CHN7EchoLRMixerBox",
-                           "CHN8EchoLRMixerBox"}) {
+  for (const char* name :
+       {"CHN5EchoLRMixerBox", "CHN6EchoLRMixerBox", "CHN7EchoLRMixerBox", "CHN8EchoLRMixerBox"}) {
     ComboBox& box = w.Get<ComboBox>(name);
     box.SetItemIndex(w.model.Word(box.Tag()));
   }
@@ -118,7 +120,8 @@ std::string ModeName(const MainWindow& w, int slot) {
 
 void ShowPresetLists(MainWindow& w) {
   std::vector<std::string> items;
-  for (int n = 1; n <= ModeSlots; ++n) items.push_back(std::to_string(n) + "-" + ModeName(w, n - 1));
+  for (int n = 1; n <= ModeSlots; ++n)
+    items.push_back(std::to_string(n) + "-" + ModeName(w, n - 1));
   const auto& system = w.model.DeviceImage[ChSystem];
   ComboBox& mode = w.Get<ComboBox>("SysModeBox");
   ComboBox& start = w.Get<ComboBox>("SysStartModeBox");
@@ -134,7 +137,7 @@ void ShowLinkedDevice(MainWindow& w, bool all) {
   SetRuntimeText(w.Get("DeviceIDLabel"), Digits("%04ld", values[2]) + Digits("%04ld", values[3]));
   SetRuntimeText(w.Get("SoftVersionPane"),
                  "v" + std::to_string(values[4]) + "." + std::to_string(values[6]));
-  w.CurrentPassword = Digits("%04ld", values[35]) + Digits("%02ld", values[36] % 100);
+  w.CurrentPassword = DevicePassword(values[SysPasswordFirst], values[SysPasswordLast]);
 
   ComboBox& rate = w.Get<ComboBox>("BaudBateBox");
   if (rate.OnChange) {
@@ -150,7 +153,8 @@ void ShowLinkedDevice(MainWindow& w, bool all) {
 
   if (all) {
     ShowPresetLists(w);
-    if (w.link.DeviceStatus != DeviceHealthy) w.dialogs.ShowMessage(std::string(DeviceFaultMessage));
+    if (w.link.DeviceStatus != DeviceHealthy)
+      w.dialogs.ShowMessage(std::string(DeviceFaultMessage));
   }
   SetRuntimeText(w.Get("CurrentModeLabel"),
                  std::to_string(w.model.DeviceImage[ChSystem][14] + 1) + " )");
@@ -178,8 +182,7 @@ void RefreshChannel(MainWindow& w, int arg) {
   w.link.NoSend = true;
 
   m.Scene = m.DeviceImage[ChMusic][SceneWord] != 0 ? 1 : 0;
-  if (IsMusic(m.CurrentEqChannel))
-    m.CurrentEqChannel = m.Scene == 0 ? ChMusic : ChMusicDisco;
+  if (IsMusic(m.CurrentEqChannel)) m.CurrentEqChannel = m.Scene == 0 ? ChMusic : ChMusicDisco;
   RebuildChannelValues(m, m.Scene);
   BindSharedControls(w.map, m, m.CurrentEqChannel);
   ApplyManualMode(w, m.DeviceImage[ChMusic][ModeWord] != 0);
@@ -236,20 +239,30 @@ void WriteChannelCaption(MainWindow& w) {
   if (tag >= 0 && tag < PageButtonCount) {
     const auto t = static_cast<std::size_t>(tag);
     if (w.map.PageButtons[t]) caption = w.map.PageButtons[t]->Caption();
-    other = std::string(w.UiLanguage == 1 ? PageButtonSpecs[t].english : PageButtonSpecs[t].chinese);
+    other =
+        std::string(w.UiLanguage == 1 ? PageButtonSpecs[t].english : PageButtonSpecs[t].chinese);
   }
   const int ch = w.model.CurrentEqChannel;
   std::string suffix;
   switch (ch) {
-    case ChMic1: suffix = "-1"; break;
-    case ChMic2: suffix = "-2"; break;
-    case ChMic3: suffix = "-3"; break;
-    case ChMic4: suffix = "-4"; break;
+    case ChMic1:
+      suffix = "-1";
+      break;
+    case ChMic2:
+      suffix = "-2";
+      break;
+    case ChMic3:
+      suffix = "-3";
+      break;
+    case ChMic4:
+      suffix = "-4";
+      break;
     default:
       if (ch >= ChOut1 && ch <= ChOut8)
-        suffix = "(Grop-" +
-                 std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1) +
-                 ")";
+        suffix =
+            "(Grop-" +
+            std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1) +
+            ")";
   }
   // The Hint keeps the other language's form, so that a language switch finds both.
   Label& form = w.Get<Label>("EQFormLabel");

@@ -19,7 +19,7 @@ bool Online(const MainWindow& w) { return w.link.LinkState == LinkOnline; }
 
 std::string PasswordOfDevice(const MainWindow& w) {
   const auto& system = w.model.ChannelValues[ChSystem];
-  return DevicePassword(system[PasswordFirstIndex], system[PasswordLastIndex]);
+  return DevicePassword(system[SysPasswordFirst], system[SysPasswordLast]);
 }
 
 void ClearEdits(MainWindow& w, std::initializer_list<const char*> names) {
@@ -75,7 +75,7 @@ void ChangePassword(MainWindow& w) {
     w.link.SendPayloadFrame(CmdWrite, RegSystemCommand, w.link.PayloadLength,
                             PasswordChangePayload(n));
     for (const auto& [index, value] :
-         {std::pair{PasswordFirstIndex, n / 100}, std::pair{PasswordLastIndex, n % 100}}) {
+         {std::pair{SysPasswordFirst, n / 100}, std::pair{SysPasswordLast, n % 100}}) {
       w.model.ChannelValues[ChSystem][static_cast<std::size_t>(index)] = value;
       w.model.DeviceImage[ChSystem][static_cast<std::size_t>(index)] = value;
     }

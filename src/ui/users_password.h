@@ -6,13 +6,11 @@
 #include <string>
 
 #include "link/wire_protocol.h"
+#include "model/param_codes.h"
 
 namespace qv {
 
-inline constexpr int PasswordFirstIndex = 35;  // System index: the first four digits
-inline constexpr int PasswordLastIndex = 36;   // System index: the last two digits
 inline constexpr int PasswordLength = 6;
-inline constexpr int PasswordChangeCommand = 2;  // sub-command of RegSystemCommand
 
 // The password the device expects: index 35 as at least four digits, then index 36 mod 100 as
 // two ("0042" + "07").

@@ -15,8 +15,8 @@ class UsersTest : public ModesTest {
   UsersTest() {
     Get<PageControl>("MainPageControl").SetActivePageIndex(SystemPage);
     // The device's password: 1234 and 56.
-    model.ChannelValues[ChSystem][PasswordFirstIndex] = 1234;
-    model.ChannelValues[ChSystem][PasswordLastIndex] = 56;
+    model.ChannelValues[ChSystem][SysPasswordFirst] = 1234;
+    model.ChannelValues[ChSystem][SysPasswordLast] = 56;
     Get("SysUserMangerGrop").SetEnabled(false);
     GoOnline();
   }
@@ -101,10 +101,10 @@ TEST_F(UsersTest, MasterPasswordThenAPasswordChange) {
   ASSERT_EQ(frames.size(), 1u);
   for (const char* edit : {"SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"})
     EXPECT_EQ(Text(edit), "") << edit;
-  EXPECT_EQ(model.ChannelValues[ChSystem][PasswordFirstIndex], 2468);
-  EXPECT_EQ(model.ChannelValues[ChSystem][PasswordLastIndex], 10);
-  EXPECT_EQ(model.DeviceImage[ChSystem][PasswordFirstIndex], 2468);
-  EXPECT_EQ(model.DeviceImage[ChSystem][PasswordLastIndex], 10);
+  EXPECT_EQ(model.ChannelValues[ChSystem][SysPasswordFirst], 2468);
+  EXPECT_EQ(model.ChannelValues[ChSystem][SysPasswordLast], 10);
+  EXPECT_EQ(model.DeviceImage[ChSystem][SysPasswordFirst], 2468);
+  EXPECT_EQ(model.DeviceImage[ChSystem][SysPasswordLast], 10);
   // Until the next refresh the old password stays the expected one.
   EXPECT_EQ(window.CurrentPassword, "555666");
 }
@@ -147,7 +147,7 @@ TEST_F(UsersTest, RefusedPasswordChanges) {
     EXPECT_EQ(dialogs.Shown[0].caption, "information");
   }
   EXPECT_TRUE(serial.writes.empty());
-  EXPECT_EQ(model.ChannelValues[ChSystem][PasswordFirstIndex], 1234);
+  EXPECT_EQ(model.ChannelValues[ChSystem][SysPasswordFirst], 1234);
 }
 
 TEST_F(UsersTest, PasswordChangeOfflineKeepsTheTexts) {

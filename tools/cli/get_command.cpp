@@ -35,8 +35,9 @@ int RunGet(Args args, std::ostream& out, std::ostream& err) {
   const std::vector<DeviceRow> rows =
       RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         words[i] = s.model().Word(*code);
-        s.Finish(Outcome::Ok, (IsSecretWord(*code) ? std::string("**") : std::to_string(words[i])) +
-                                  " " + WordText(*code, words[i]));
+        s.Finish(Outcome::Ok,
+                 (IsPasswordCode(*code) ? std::string("**") : std::to_string(words[i])) + " " +
+                     WordText(*code, words[i]));
       });
 
   return ReportParam(out, err, GetName, a, *code, rows, words);

@@ -7,7 +7,7 @@ namespace qv::cli {
 namespace {
 
 std::string WordShown(ParamCode code, int word) {
-  return IsSecretWord(code) ? std::string("**") : std::to_string(word);
+  return IsPasswordCode(code) ? std::string("**") : std::to_string(word);
 }
 
 std::string Names(ParamCode code) {
@@ -22,7 +22,7 @@ std::string NamesJson(ParamCode code) {
 }
 
 std::string ValueJson(ParamCode code, int word) {
-  const std::string w = IsSecretWord(code) ? std::string("null") : std::to_string(word);
+  const std::string w = IsPasswordCode(code) ? std::string("null") : std::to_string(word);
   return "\"word\":" + w + ",\"text\":" + JsonString(WordText(code, word));
 }
 

@@ -17,8 +17,6 @@ constexpr std::array<std::string_view, ChannelCount> ChannelNames{
     "output CH5", "output CH6", "output CH7",    "output CH8", "mic 3",      "mic 4",
 };
 
-constexpr int PasswordHigh = 35;  // ChSystem: the administrator password's first four digits
-constexpr int PasswordLow = 36;   // and its last two
 constexpr int BypassFactor = 10;  // a band mode word is type + 10 * bypass
 constexpr int FactoryBandWords = FactoryBandCount * BandFields;
 
@@ -92,12 +90,8 @@ std::string ParamName(ParamCode code) {
   return "band " + std::to_string(band) + " " + name;
 }
 
-bool IsSecretWord(ParamCode code) {
-  return code == MakeCode(ChSystem, PasswordHigh) || code == MakeCode(ChSystem, PasswordLow);
-}
-
 std::string WordText(ParamCode code, int word) {
-  if (IsSecretWord(code)) return "**";
+  if (IsPasswordCode(code)) return "**";
   const ParamEntry& e = FindParam(code);
   if (MixerWord(code)) {
     return "Sing " + PositionText(e, UnpackWord(code, word, 0), word) + ", Disco " +

@@ -12,8 +12,6 @@ std::string ChannelName(int channel);
 // The meaning of the index, with the band number for EQ band fields; "(no parameter)" for an
 // index that carries none.
 std::string ParamName(ParamCode code);
-// The administrator password words: never printed.
-bool IsSecretWord(ParamCode code);
 // What the window shows for the word. Output mixer words hold both scenes: "Sing X, Disco Y".
 std::string WordText(ParamCode code, int word);
 // "ch/idx" of a code.
