@@ -142,8 +142,8 @@ PresetLoadResult VerifyPresetBody(const std::vector<std::string>& lines, std::si
 
 std::vector<std::string> PresetPlainLines(const Model& model) {
   std::vector<std::string> lines;
-  lines.push_back(HeaderLine("Rulm ", preset::UsbProductId));
-  lines.push_back(HeaderLine("Tavik ", preset::ModelId));
+  lines.push_back(HeaderLine("Rulm ", UsbProductId));
+  lines.push_back(HeaderLine("Tavik ", ModelId));
   int k = 1;
   std::int64_t sum = 0;
   for (int channel = 1; channel <= MaxChannel; ++channel) {
@@ -185,7 +185,7 @@ PresetLoadResult ParsePresetFile(std::string_view content, Model& model) {
     allDeciphered = allDeciphered && text.has_value();
     plain.push_back(text ? std::move(*text) : std::string());
   }
-  if (!HeaderMatches(plain[0], preset::UsbProductId) || !HeaderMatches(plain[1], preset::ModelId)) {
+  if (!HeaderMatches(plain[0], UsbProductId) || !HeaderMatches(plain[1], ModelId)) {
     result.status = PresetStatus::FormatError;
     return result;
   }

@@ -9,18 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "link/hid_devices.h"
+#include "link/wire_protocol.h"
 #include "model/model.h"
 #include "storage/storage_texts.h"
 
 namespace qv {
 
-// The processor the files belong to: the USB product ID and the model identifier of the hello.
-// They are compared with these constants, not with a connected device, so a file written by
-// any installation is accepted.
-namespace preset {
-inline constexpr int UsbProductId = 0x6914;
-inline constexpr int ModelId = 1;
-}  // namespace preset
+// A file names the processor it belongs to by the USB product ID and the model identifier of
+// the hello (link/hid_devices.h, link/wire_protocol.h). They are compared with those constants,
+// not with a connected device, so a file written by any installation is accepted.
 
 inline constexpr std::string_view PresetExtension = ".Nddt";
 
