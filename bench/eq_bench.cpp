@@ -45,19 +45,19 @@ BENCHMARK_CAPTURE(Curves, low_pass_24dB_butterworth, 206, 1.0f, 0.0f);
 BENCHMARK_CAPTURE(Curves, high_pass_type9, 109, 1.0f, 0.0f);
 
 class NoControls : public GraphControls {
-public:
+ public:
   bool RefreshInProgress() const override { return false; }
   std::optional<std::string> EditText(ParamCode) const override { return std::nullopt; }
 };
 class NoDialogs : public Dialogs {
-public:
+ public:
   void ShowMessage(const std::string&) override {}
   BoxAnswer MessageBox(const std::string&, const std::string&, BoxButtons) override {
     return BoxAnswer::Ok;
   }
 };
 class Metrics : public LabelMetrics {
-public:
+ public:
   LabelSize InfoLabelSize(const std::string& text) const override {
     return {static_cast<int>(text.size()) * 6, 39};
   }

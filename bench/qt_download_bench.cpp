@@ -34,7 +34,7 @@ std::string SimProgram() {
 
 // Notes when the status window opens for a connect download and when it closes at the end.
 class TimingUi : public qv::NullLinkUi {
-public:
+ public:
   void StatusWindowChanged(const qv::StatusWindowModel& status) override {
     if (status.visible && !started && status.label.ends_with("Connecting ...")) {
       started = true;

@@ -1,9 +1,13 @@
 # Helpers that keep the per-folder CMake files short.
 
-# Warnings as errors for the project's own code only.
+# The project's own code builds with the common warnings on. They are errors only where the test
+# build asks for it (QV_WERROR): a user's or a packager's build on a newer compiler must not fail on
+# a warning that compiler has just learnt.
 function(qv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-error=deprecated-declarations -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(QV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=deprecated-declarations)
+  endif()
 endfunction()
 
 # qv_library(NAME DEPS dep...): a static library from every .cpp of the calling folder.

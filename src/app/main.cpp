@@ -15,15 +15,6 @@
 #include "link/link_ui.h"
 #include "link/link_window.h"
 #include "link/status_window.h"
-#include "platform/controls.h"
-#include "ui/form_main.h"
-#include "ui/main_window.h"
-#include "ui/modes_buttons.h"
-#include "ui/presets_device.h"
-#include "ui/presets_files.h"
-#include "ui/users_level.h"
-#include "ui/window_lifecycle.h"
-#include "ui/window_link_ui.h"
 #include "native/device_stack.h"
 #include "native/eq_painter.h"
 #include "native/ini_settings.h"
@@ -34,6 +25,15 @@
 #include "native/view_form.h"
 #include "native/view_main_window.h"
 #include "native/view_style.h"
+#include "platform/controls.h"
+#include "ui/form_main.h"
+#include "ui/main_window.h"
+#include "ui/modes_buttons.h"
+#include "ui/presets_device.h"
+#include "ui/presets_files.h"
+#include "ui/users_level.h"
+#include "ui/window_lifecycle.h"
+#include "ui/window_link_ui.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
   // (which said goodbye to an online device). The link stays quiet from then on.
   mainView.OnClosed = [&app, &stack](qv::CloseAction) {
     qv::LinkWindow& linkWindow = stack.window();
-    for (qv::Timer* t : {linkWindow.Timer1.get(), linkWindow.Timer2.get(),
-                         linkWindow.HoldTimer.get()})
+    for (qv::Timer* t :
+         {linkWindow.Timer1.get(), linkWindow.Timer2.get(), linkWindow.HoldTimer.get()})
       t->SetEnabled(false);
     QTimer::singleShot(ExitGraceMs, &app, &QCoreApplication::quit);
   };

@@ -1,11 +1,10 @@
 #include "app/quit_signals.h"
 
-#include <QSocketNotifier>
-
-#include <csignal>
-
 #include <sys/signalfd.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
 
 namespace qv {
 

@@ -10,7 +10,7 @@ class QSocketNotifier;
 namespace qv {
 
 class QuitSignals {
-public:
+ public:
   // Blocks the two signals for the calling thread. Construct it before the application object
   // starts any thread, so that every thread inherits the mask.
   QuitSignals();
@@ -23,7 +23,7 @@ public:
   void Start();
   std::function<void(int signal)> OnSignal;
 
-private:
+ private:
   void Read();
 
   int fd_ = -1;

@@ -10,14 +10,14 @@
 namespace qv {
 
 class SettingsOverlay : public Settings {
-public:
+ public:
   explicit SettingsOverlay(Settings& stored);
 
   std::string Get(const std::string& group, const std::string& key,
                   const std::string& fallback) const override;
   bool Set(const std::string& group, const std::string& key, const std::string& value) override;
 
-private:
+ private:
   Settings& stored_;
   std::string address_;
   std::string port_;

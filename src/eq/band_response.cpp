@@ -10,7 +10,16 @@ namespace qv {
 
 namespace {
 
-enum class Kind { Peaking, LowShelf, HighShelf, HighPassUser, LowPassUser, Flat, HighPass, LowPass };
+enum class Kind {
+  Peaking,
+  LowShelf,
+  HighShelf,
+  HighPassUser,
+  LowPassUser,
+  Flat,
+  HighPass,
+  LowPass
+};
 
 // Dispatch on the low byte of the curve type.
 struct DispatchRange {

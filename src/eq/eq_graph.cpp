@@ -310,14 +310,16 @@ void EqGraph::DrawEq(int band, int channel) {
   const int curveCount = bands + 2;
 
   DrawGrid(true);
-  for (int i = bands; i < MarkerCount; ++i) scene_.markers[static_cast<std::size_t>(i)].visible = false;
+  for (int i = bands; i < MarkerCount; ++i)
+    scene_.markers[static_cast<std::size_t>(i)].visible = false;
   scene_.markers[MarkerHpf].visible = true;
   scene_.markers[MarkerLpf].visible = true;
 
   for (int j = 0; j < curveCount; ++j) {
     if (band != DrawAllCurves && band != j) continue;
     const CurveEntry& e = set_[static_cast<std::size_t>(j)];
-    BandResponse(curves_[static_cast<std::size_t>(j)], RoundToInt(e.frequency), e.type, e.q, e.gain);
+    BandResponse(curves_[static_cast<std::size_t>(j)], RoundToInt(e.frequency), e.type, e.q,
+                 e.gain);
     if (e.type < CurveHighPassBase) {
       PlaceMarker(j, e.frequency, e.gain);
       scene_.markers[static_cast<std::size_t>(j)].visible = true;

@@ -17,9 +17,9 @@ constexpr int DrawAllCurves = 20;  // DrawEq band argument: recompute every curv
 constexpr int CurveSlots = 17;
 
 struct CurveEntry {
-  int type = 0;          // CurveType
-  float frequency = 0;   // Hz
-  float gain = 0;        // dB
+  int type = 0;         // CurveType
+  float frequency = 0;  // Hz
+  float gain = 0;       // dB
   float q = 0;
 };
 
@@ -38,7 +38,7 @@ struct MarkerControls {
 };
 
 class EqGraph {
-public:
+ public:
   EqGraph(const Model& model, const GraphControls& controls, Dialogs& dialogs,
           const LabelMetrics& metrics);
 
@@ -62,7 +62,7 @@ public:
   const MarkerControls& Controls() const { return markerControls_; }
   int InfoTarget() const { return infoTarget_; }
 
-private:
+ private:
   void PlaceMarker(int marker, double frequency, double gain);
   void PlaceInfoLabel(int band);
   void BuildCurve(int curveCount);

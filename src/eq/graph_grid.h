@@ -8,7 +8,7 @@ namespace qv {
 
 constexpr int GraphSteps = 512;
 constexpr int GraphPoints = GraphSteps + 1;
-constexpr int GraphCentre = 256;           // prototype index of the characteristic frequency
+constexpr int GraphCentre = 256;                 // prototype index of the characteristic frequency
 constexpr double GraphSpan = 3.380211241711606;  // decades from 10 Hz to 24000 Hz
 
 // One response curve in dB, element k at grid point k.

@@ -9,7 +9,7 @@
 namespace qv {
 
 class GraphControls {
-public:
+ public:
   virtual ~GraphControls() = default;
   // True while a channel refresh loads the controls; the graph does not draw then.
   virtual bool RefreshInProgress() const = 0;
@@ -23,7 +23,7 @@ struct LabelSize {
 };
 
 class LabelMetrics {
-public:
+ public:
   virtual ~LabelMetrics() = default;
   // Size of the auto-sized info label showing text (lines separated by CR).
   virtual LabelSize InfoLabelSize(const std::string& text) const = 0;

@@ -17,9 +17,10 @@ struct SceneColour {
 };
 
 constexpr SceneColour GraphBackground{21, 21, 21};
-constexpr SceneColour GridFaint{23, 23, 23};   // whole dB values that are not multiples of 3
-constexpr SceneColour GridMinor{64, 64, 64};   // multiples of 3 dB, the 2..9 frequencies of a decade
-constexpr SceneColour GridMajor{80, 80, 80};   // -30, 0, +12 dB, the left edge, 100 Hz, 1 kHz, 10 kHz
+constexpr SceneColour GridFaint{23, 23, 23};  // whole dB values that are not multiples of 3
+constexpr SceneColour GridMinor{64, 64, 64};  // multiples of 3 dB, the 2..9 frequencies of a decade
+constexpr SceneColour GridMajor{80, 80,
+                                80};  // -30, 0, +12 dB, the left edge, 100 Hz, 1 kHz, 10 kHz
 constexpr SceneColour AxisLabelColour{255, 255, 255};
 constexpr SceneColour InfoLabelColour{199, 255, 255};
 constexpr SceneColour CurveColour{255, 102, 0, 255};
@@ -81,12 +82,12 @@ struct GraphScene {
   SceneColour panelColour = GraphBackground;
   SceneColour background = GraphBackground;  // fill of Image1
 
-  std::vector<GridLine> lines;        // in drawing order
+  std::vector<GridLine> lines;         // in drawing order
   std::vector<SceneLabel> axisLabels;  // EQAdvPanel coordinates
   std::array<MarkerView, MarkerCount> markers{};
-  SceneLabel info;                     // EQlabel, DisEQPanel coordinates
-  SceneLabel passLabel;                // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
-  std::vector<ScenePoint> curve;           // the summed curve, 513 points once drawn; Image1 coordinates
+  SceneLabel info;                // EQlabel, DisEQPanel coordinates
+  SceneLabel passLabel;           // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
+  std::vector<ScenePoint> curve;  // the summed curve, 513 points once drawn; Image1 coordinates
 
   int ImageWidth() const { return disPanel.width; }
   int ImageHeight() const { return disPanel.height; }

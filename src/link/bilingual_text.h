@@ -11,7 +11,7 @@ enum class ComponentKind { Label, MenuItem, Other };
 // The part of a window component that carries a bilingual text. The window wraps its labels,
 // menu items and buttons in this; the link and tools use TextLabel.
 class TextComponent {
-public:
+ public:
   virtual ~TextComponent() = default;
   virtual ComponentKind Kind() const = 0;
   virtual std::string Caption() const = 0;
@@ -22,7 +22,7 @@ public:
 
 // A component that only remembers its caption and hint.
 class TextLabel : public TextComponent {
-public:
+ public:
   explicit TextLabel(ComponentKind kind = ComponentKind::Label, std::string caption = {},
                      std::string hint = {})
       : kind_(kind), caption_(std::move(caption)), hint_(std::move(hint)) {}
@@ -32,7 +32,7 @@ public:
   std::string Hint() const override { return hint_; }
   void SetHint(const std::string& text) override { hint_ = text; }
 
-private:
+ private:
   ComponentKind kind_;
   std::string caption_;
   std::string hint_;

@@ -48,7 +48,7 @@ std::string UsbReadLine(std::span<const std::uint8_t> report) {
   std::string line = "R " + HexLower(report[0]) + "  ";
   for (std::size_t i = 1; i < report.size(); ++i)
     line += (IsPasswordByte(report, i, false) ? std::string("**") : HexLower(report[i])) + " ";
-  char length[16];  // a report may hold more than 255 data bytes
+  char length[24];  // a report may hold more than 255 data bytes
   std::snprintf(length, sizeof length, "%.2zx", report.size() - 1);
   line += "L:" + std::string(length) + " ";
   return line;

@@ -22,8 +22,8 @@ inline constexpr int TransportUsb = 0;
 inline constexpr int TransportUart = 1;
 inline constexpr int TransportTcp = 2;
 
-inline constexpr int LinkOffline = 0;   // no transport known to work
-inline constexpr int LinkFound = 1;     // transport chosen, not online
+inline constexpr int LinkOffline = 0;  // no transport known to work
+inline constexpr int LinkFound = 1;    // transport chosen, not online
 inline constexpr int LinkOnline = 2;
 
 inline constexpr int SendQueueSize = 240;
@@ -36,7 +36,7 @@ struct QueueSlot {
 };
 
 class Link : public ModelHooks {
-public:
+ public:
   Link(Model& model, LinkUi& ui) : model(model), ui(ui) {}
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
@@ -126,7 +126,7 @@ public:
     if (OnLinkEvent) OnLinkEvent(event);
   }
 
-private:
+ private:
   void WriteStream(std::size_t length, bool scramble);
   void WriteUsbFrame();
   void WriteUsbKeyReport();

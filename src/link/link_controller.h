@@ -36,7 +36,7 @@ inline constexpr int WaitPeriodLimit = 130;   // save/load periods before the li
 inline constexpr int SilentPeriodLimit = 50;  // idle periods without an answer, the same
 
 class LinkController {
-public:
+ public:
   LinkController(Link& link, LinkWindow& window);
   ~LinkController();
   LinkController(const LinkController&) = delete;
@@ -67,7 +67,7 @@ public:
   void SerialBytes(const Bytes& data) { serialRx_.Feed(data); }
   void TcpBytes(const Bytes& data);
 
-private:
+ private:
   void TryNextSerialPort();
   void TryTcp();
   void SetLinkDevice(const std::string& text);

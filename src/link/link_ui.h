@@ -13,7 +13,7 @@ namespace qv {
 enum class VolumeBar { Music = 21, Mic = 22, Effect = 23 };
 
 class LinkUi {
-public:
+ public:
   virtual ~LinkUi() = default;
 
   // Interface language (1 Chinese, else English) and the locale flag (1 when the user's locale
@@ -58,7 +58,7 @@ public:
 
 // Shows nothing; English interface on a Chinese locale.
 class NullLinkUi : public LinkUi {
-public:
+ public:
   int UiLanguage() const override { return 0; }
   int NonChineseLocale() const override { return 0; }
   TextComponent& LinkLabel() override { return label_; }
@@ -77,7 +77,7 @@ public:
   void AddHistoryLine(const std::string&) override {}
   void RefreshChannel(int) override {}
 
-private:
+ private:
   TextLabel label_;
 };
 

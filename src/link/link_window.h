@@ -38,7 +38,7 @@ struct HidListEntry {
 };
 
 class LinkWindow {
-public:
+ public:
   explicit LinkWindow(Clock& clock)
       : Timer1(clock.CreateTimer(Timer1Interval)),
         Timer2(clock.CreateTimer(Timer2Interval)),
@@ -82,7 +82,7 @@ public:
   }
   std::function<void()> OnChanged;
 
-private:
+ private:
   HistoryList history_;
 };
 

@@ -14,7 +14,7 @@
 namespace qv {
 
 class SerialReceiver {
-public:
+ public:
   enum State { Hunting = 0, Header = 1, Body = 2 };
 
   void Feed(std::span<const std::uint8_t> bytes);
@@ -25,7 +25,7 @@ public:
   // Each complete frame, in order. It may feed the receiver again.
   std::function<void(std::span<const std::uint8_t> frame)> OnFrame;
 
-private:
+ private:
   void Push(std::uint8_t b);
   void Complete();
 

@@ -15,7 +15,7 @@
 namespace qv {
 
 class TcpFramer {
-public:
+ public:
   void Feed(std::span<const std::uint8_t> bytes);
   void Reset() { pending_.clear(); }
   std::size_t PendingBytes() const { return pending_.size(); }
@@ -23,7 +23,7 @@ public:
   // Each complete frame, in order. It may feed the framer again.
   std::function<void(std::span<const std::uint8_t> frame)> OnFrame;
 
-private:
+ private:
   std::optional<Bytes> NextFrame();
 
   Bytes pending_;

@@ -7,30 +7,30 @@ namespace qv {
 
 // The music page's band controls, band 1..12 (shared by every channel with a 12- or 9-band EQ).
 inline constexpr std::array<std::string_view, 12> MusModeBoxes{
-    "MusModeBox1", "MusModeBox2", "MusModeBox3", "MusModeBox4", "MusModeBox5", "MusModeBox6",
+    "MusModeBox1", "MusModeBox2", "MusModeBox3", "MusModeBox4",  "MusModeBox5",  "MusModeBox6",
     "MusModeBox7", "MusModeBox8", "MusModeBox9", "MusModeBox10", "MusModeBox11", "MusModeBox12",
 };
 
 inline constexpr std::array<std::string_view, 12> MusBypassChecks{
-    "MusBypassCheck1", "MusBypassCheck2", "MusBypassCheck3", "MusBypassCheck4", "MusBypassCheck5",
-    "MusBypassCheck6", "MusBypassCheck7", "MusBypassCheck8", "MusBypassCheck9", "MusBypassCheck10",
-    "MusBypassCheck11", "MusBypassCheck12",
+    "MusBypassCheck1", "MusBypassCheck2",  "MusBypassCheck3",  "MusBypassCheck4",
+    "MusBypassCheck5", "MusBypassCheck6",  "MusBypassCheck7",  "MusBypassCheck8",
+    "MusBypassCheck9", "MusBypassCheck10", "MusBypassCheck11", "MusBypassCheck12",
 };
 
 inline constexpr std::array<std::string_view, 12> MusFreEdits{
-    "MusFreEdit1", "MusFreEdit2", "MusFreEdit3", "MusFreEdit4", "MusFreEdit5", "MusFreEdit6",
+    "MusFreEdit1", "MusFreEdit2", "MusFreEdit3", "MusFreEdit4",  "MusFreEdit5",  "MusFreEdit6",
     "MusFreEdit7", "MusFreEdit8", "MusFreEdit9", "MusFreEdit10", "MusFreEdit11", "MusFreEdit12",
 };
 
 inline constexpr std::array<std::string_view, 12> MusGainEdits{
-    "MusGainEdit1", "MusGainEdit2", "MusGainEdit3", "MusGainEdit4", "MusGainEdit5", "MusGainEdit6",
-    "MusGainEdit7", "MusGainEdit8", "MusGainEdit9", "MusGainEdit10", "MusGainEdit11",
-    "MusGainEdit12",
+    "MusGainEdit1", "MusGainEdit2",  "MusGainEdit3",  "MusGainEdit4",
+    "MusGainEdit5", "MusGainEdit6",  "MusGainEdit7",  "MusGainEdit8",
+    "MusGainEdit9", "MusGainEdit10", "MusGainEdit11", "MusGainEdit12",
 };
 
 inline constexpr std::array<std::string_view, 12> MusQEdits{
-    "MusQEdit1", "MusQEdit2", "MusQEdit3", "MusQEdit4", "MusQEdit5", "MusQEdit6", "MusQEdit7",
-    "MusQEdit8", "MusQEdit9", "MusQEdit10", "MusQEdit11", "MusQEdit12",
+    "MusQEdit1", "MusQEdit2", "MusQEdit3", "MusQEdit4",  "MusQEdit5",  "MusQEdit6",
+    "MusQEdit7", "MusQEdit8", "MusQEdit9", "MusQEdit10", "MusQEdit11", "MusQEdit12",
 };
 
 // The effect page's band controls, band 1..5 (the echo's, and the reverb's while it is current).
@@ -39,8 +39,8 @@ inline constexpr std::array<std::string_view, 5> EchoModeBoxes{
 };
 
 inline constexpr std::array<std::string_view, 5> EchoBypassChecks{
-    "EchoBypassCheck1", "EchoBypassCheck2", "EchoBypassCheck3", "EchoBypassCheck4",
-    "EchoBypassCheck5",
+    "EchoBypassCheck1", "EchoBypassCheck2", "EchoBypassCheck3",
+    "EchoBypassCheck4", "EchoBypassCheck5",
 };
 
 inline constexpr std::array<std::string_view, 5> EchoFreEdits{
@@ -57,17 +57,17 @@ inline constexpr std::array<std::string_view, 5> EchoQEdits{
 
 // The factory page's 16 bands: four music, four microphone, eight effect bands.
 inline constexpr std::array<std::string_view, 16> FactoryModeBoxes{
-    "HintMusModeBox1", "HintMusModeBox2", "HintMusModeBox3", "HintMusModeBox4", "HintMicModeBox1",
-    "HintMicModeBox2", "HintMicModeBox3", "HintMicModeBox4", "HintEffModeBox1", "HintEffModeBox2",
-    "HintEffModeBox3", "HintEffModeBox4", "HintEffModeBox5", "HintEffModeBox6", "HintEffModeBox7",
-    "HintEffModeBox8",
+    "HintMusModeBox1", "HintMusModeBox2", "HintMusModeBox3", "HintMusModeBox4",
+    "HintMicModeBox1", "HintMicModeBox2", "HintMicModeBox3", "HintMicModeBox4",
+    "HintEffModeBox1", "HintEffModeBox2", "HintEffModeBox3", "HintEffModeBox4",
+    "HintEffModeBox5", "HintEffModeBox6", "HintEffModeBox7", "HintEffModeBox8",
 };
 
 inline constexpr std::array<std::string_view, 16> FactoryFreEdits{
-    "HintMusFreEdit1", "HintMusFreEdit2", "HintMusFreEdit3", "HintMusFreEdit4", "HintMicFreEdit1",
-    "HintMicFreEdit2", "HintMicFreEdit3", "HintMicFreEdit4", "HintEffFreEdit1", "HintEffFreEdit2",
-    "HintEffFreEdit3", "HintEffFreEdit4", "HintEffFreEdit5", "HintEffFreEdit6", "HintEffFreEdit7",
-    "HintEffFreEdit8",
+    "HintMusFreEdit1", "HintMusFreEdit2", "HintMusFreEdit3", "HintMusFreEdit4",
+    "HintMicFreEdit1", "HintMicFreEdit2", "HintMicFreEdit3", "HintMicFreEdit4",
+    "HintEffFreEdit1", "HintEffFreEdit2", "HintEffFreEdit3", "HintEffFreEdit4",
+    "HintEffFreEdit5", "HintEffFreEdit6", "HintEffFreEdit7", "HintEffFreEdit8",
 };
 
 inline constexpr std::array<std::string_view, 16> FactoryGainEdits{
@@ -78,23 +78,32 @@ inline constexpr std::array<std::string_view, 16> FactoryGainEdits{
 };
 
 inline constexpr std::array<std::string_view, 16> FactoryQEdits{
-    "HintMusQEdit1", "HintMusQEdit2", "HintMusQEdit3", "HintMusQEdit4", "HintMicQEdit1",
-    "HintMicQEdit2", "HintMicQEdit3", "HintMicQEdit4", "HintEffQEdit1", "HintEffQEdit2",
-    "HintEffQEdit3", "HintEffQEdit4", "HintEffQEdit5", "HintEffQEdit6", "HintEffQEdit7",
-    "HintEffQEdit8",
+    "HintMusQEdit1", "HintMusQEdit2", "HintMusQEdit3", "HintMusQEdit4",
+    "HintMicQEdit1", "HintMicQEdit2", "HintMicQEdit3", "HintMicQEdit4",
+    "HintEffQEdit1", "HintEffQEdit2", "HintEffQEdit3", "HintEffQEdit4",
+    "HintEffQEdit5", "HintEffQEdit6", "HintEffQEdit7", "HintEffQEdit8",
 };
 
 // Microphones 1..4 (channels 4, 5, 16, 17).
 inline constexpr std::array<std::string_view, 4> MicPhaseBtns{
-    "MIC1PhaseBtn", "MIC2PhaseBtn", "MIC3PhaseBtn", "MIC4PhaseBtn",
+    "MIC1PhaseBtn",
+    "MIC2PhaseBtn",
+    "MIC3PhaseBtn",
+    "MIC4PhaseBtn",
 };
 
 inline constexpr std::array<std::string_view, 4> MicInGainBars{
-    "MIc1InGainBar", "MIc2InGainBar", "MIc3InGainBar", "MIc4InGainBar",
+    "MIc1InGainBar",
+    "MIc2InGainBar",
+    "MIc3InGainBar",
+    "MIc4InGainBar",
 };
 
 inline constexpr std::array<std::string_view, 4> MicInGainPanes{
-    "Mic1InGainPane", "Mic2InGainPane", "Mic3InGainPane", "Mic4InGainPane",
+    "Mic1InGainPane",
+    "Mic2InGainPane",
+    "Mic3InGainPane",
+    "Mic4InGainPane",
 };
 
 // Outputs CH1..CH8 (channels 8..15): "Chn1" for CH1, "CHN2".."CHN8" for the others, except the
@@ -120,8 +129,8 @@ inline constexpr std::array<std::string_view, 8> OutEchoMixerPanes{
 };
 
 inline constexpr std::array<std::string_view, 8> OutRvbMixerBars{
-    "Chn1RvbMixerBar", "CHN2RvbMixerBar", "CHN3RvbMixerBar", "CHN4RvbMixerBar", "CHN5RvbMixerBar",
-    "CHN6RvbMixerBar", "CHN7RvbMixerBar", "CHN8RvbMixerBar",
+    "Chn1RvbMixerBar", "CHN2RvbMixerBar", "CHN3RvbMixerBar", "CHN4RvbMixerBar",
+    "CHN5RvbMixerBar", "CHN6RvbMixerBar", "CHN7RvbMixerBar", "CHN8RvbMixerBar",
 };
 
 inline constexpr std::array<std::string_view, 8> OutRvbMixerPanes{
@@ -155,13 +164,13 @@ inline constexpr std::array<std::string_view, 8> OutEchoLRMixerBoxes{
 };
 
 inline constexpr std::array<std::string_view, 8> OutPhaseBoxes{
-    "Chn1PhaseBox", "CHN2PhaseBox", "CHN3PhaseBox", "CHN4PhaseBox", "CHN5PhaseBox", "CHN6PhaseBox",
-    "CHN7PhaseBox", "CHN8PhaseBox",
+    "Chn1PhaseBox", "CHN2PhaseBox", "CHN3PhaseBox", "CHN4PhaseBox",
+    "CHN5PhaseBox", "CHN6PhaseBox", "CHN7PhaseBox", "CHN8PhaseBox",
 };
 
 inline constexpr std::array<std::string_view, 8> OutDelayBars{
-    "Chn1OutDelayBar", "CHN2OutDelayBar", "CHN3OutDelayBar", "CHN4OutDelayBar", "CHN5OutDelayBar",
-    "CHN6OutDelayBar", "CHN7OutDelayBar", "CHN8OutDelayBar",
+    "Chn1OutDelayBar", "CHN2OutDelayBar", "CHN3OutDelayBar", "CHN4OutDelayBar",
+    "CHN5OutDelayBar", "CHN6OutDelayBar", "CHN7OutDelayBar", "CHN8OutDelayBar",
 };
 
 inline constexpr std::array<std::string_view, 8> OutDelayPanes{
@@ -170,13 +179,13 @@ inline constexpr std::array<std::string_view, 8> OutDelayPanes{
 };
 
 inline constexpr std::array<std::string_view, 8> OutGainBars{
-    "Chn1OutGainBar", "CHN2OutGainBar", "CHN3OutGainBar", "CHN4OutGainBar", "CHN5OutGainBar",
-    "CHN6OutGainBar", "CHN7OutGainBar", "CHN8OutGainBar",
+    "Chn1OutGainBar", "CHN2OutGainBar", "CHN3OutGainBar", "CHN4OutGainBar",
+    "CHN5OutGainBar", "CHN6OutGainBar", "CHN7OutGainBar", "CHN8OutGainBar",
 };
 
 inline constexpr std::array<std::string_view, 8> OutGainPanes{
-    "Chn1OutGainPane", "CHN2OutGainPane", "CHN3OutGainPane", "CHN4OutGainPane", "CHN5OutGainPane",
-    "CHN6OutGainPane", "CHN7OutGainPane", "CHN8OutGainPane",
+    "Chn1OutGainPane", "CHN2OutGainPane", "CHN3OutGainPane", "CHN4OutGainPane",
+    "CHN5OutGainPane", "CHN6OutGainPane", "CHN7OutGainPane", "CHN8OutGainPane",
 };
 
 inline constexpr std::array<std::string_view, 8> OutLimitAttackBars{
@@ -210,13 +219,13 @@ inline constexpr std::array<std::string_view, 8> OutLimitGainPanes{
 };
 
 inline constexpr std::array<std::string_view, 8> OutMuteBtns{
-    "Chn1MuteBtn", "Chn2MuteBtn", "Chn3MuteBtn", "Chn4MuteBtn", "Chn5MuteBtn", "Chn6MuteBtn",
-    "Chn7MuteBtn", "Chn8MuteBtn",
+    "Chn1MuteBtn", "Chn2MuteBtn", "Chn3MuteBtn", "Chn4MuteBtn",
+    "Chn5MuteBtn", "Chn6MuteBtn", "Chn7MuteBtn", "Chn8MuteBtn",
 };
 
 inline constexpr std::array<std::string_view, 8> OutLinkBoxes{
-    "Chn1LinkBox", "Chn2LinkBox", "Chn3LinkBox", "Chn4LinkBox", "Chn5LinkBox", "Chn6LinkBox",
-    "Chn7LinkBox", "Chn8LinkBox",
+    "Chn1LinkBox", "Chn2LinkBox", "Chn3LinkBox", "Chn4LinkBox",
+    "Chn5LinkBox", "Chn6LinkBox", "Chn7LinkBox", "Chn8LinkBox",
 };
 
 }  // namespace qv

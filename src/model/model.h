@@ -10,17 +10,17 @@ namespace qv {
 
 // What the model needs from the layers above it: the link sends, the window refreshes.
 class ModelHooks {
-public:
+ public:
   virtual ~ModelHooks() = default;
-  virtual bool Online() const = 0;                        // LinkState == 2
+  virtual bool Online() const = 0;  // LinkState == 2
   virtual void SendParam(ParamCode code, int position) = 0;
-  virtual void RefreshChannel(int channel) = 0;           // channel 0..17 or AllChannels
+  virtual void RefreshChannel(int channel) = 0;  // channel 0..17 or AllChannels
 };
 
 struct Model {
   std::array<std::array<std::int32_t, ImageWidth>, ChannelCount> DeviceImage{};
   std::array<std::array<std::int32_t, ValuesWidth>, ChannelCount> ChannelValues{};
-  std::uint8_t Scene = 0;       // 0 Sing, 1 Disco
+  std::uint8_t Scene = 0;  // 0 Sing, 1 Disco
   int CurrentEqChannel = 0;
   ModelHooks* hooks = nullptr;  // may be null: nothing is sent or refreshed
 
@@ -50,7 +50,7 @@ void CopyChannel(Model& m, int source, int destination, int mode);
 // Default bands for channel (its group leader for a grouped output) or every channel; sends
 // while online unless AllChannels; ends with a refresh of that channel. Other numbers: nothing.
 void ResetEq(Model& m, int channel);
-void InitDeviceImage(Model& m);                     // the start-up image
+void InitDeviceImage(Model& m);  // the start-up image
 
 double FreqToGraphIndex(double f);
 double GraphIndexToFreq(double i);

@@ -30,21 +30,25 @@ int EffectLrCode(ParamCode code) {
 }
 
 constexpr int DefaultBandMode = 0;
-constexpr int DefaultBandGain = 150;    // 0 dB
-constexpr int DefaultBandQ = 61;        // "8.00"
-constexpr int DefaultBandShelfQ = 25;   // "1.00"
+constexpr int DefaultBandGain = 150;   // 0 dB
+constexpr int DefaultBandQ = 61;       // "8.00"
+constexpr int DefaultBandShelfQ = 25;  // "1.00"
 constexpr double ResetSpreadSteps = 500.0;
 
 int DefaultBandField(int channel, int band, int field) {
   switch (field) {
-    case 0: return DefaultBandMode;
+    case 0:
+      return DefaultBandMode;
     case 1: {
       const double step = ResetSpreadSteps / BandCount[channel] * band;
       return static_cast<int>(std::nearbyint(GraphIndexToFreq(step))) + 20;
     }
-    case 2: return DefaultBandGain;
-    case 3: return DefaultBandQ;
-    default: return DefaultBandShelfQ;
+    case 2:
+      return DefaultBandGain;
+    case 3:
+      return DefaultBandQ;
+    default:
+      return DefaultBandShelfQ;
   }
 }
 
@@ -67,9 +71,10 @@ void CopyChannel(Model& m, int source, int destination, int mode) {
     const int bands = std::min(BandCount[source], BandCount[destination]);
     if (bands == 0) return;
     for (int k = 0; k < BandFields * bands + EqHeaderSize; ++k) {
-      const ParamCode a = MirrorCode(m, MakeCode(source, EqStart[source] - EqHeaderSize + k), source);
-      const ParamCode b =
-          MirrorCode(m, MakeCode(destination, EqStart[destination] - EqHeaderSize + k), destination);
+      const ParamCode a =
+          MirrorCode(m, MakeCode(source, EqStart[source] - EqHeaderSize + k), source);
+      const ParamCode b = MirrorCode(
+          m, MakeCode(destination, EqStart[destination] - EqHeaderSize + k), destination);
       CopyWord(m, a, b);
     }
   } else if (mode == 1) {
@@ -121,8 +126,8 @@ void InitDeviceImage(Model& m) {
   m.DeviceImage[ChEcho][19] = 20000;
   m.DeviceImage[ChReverb][8] = 20;
   m.DeviceImage[ChReverb][11] = 20000;
-  m.DeviceImage[ChMusic][3] = 1;      // manual mode
-  m.DeviceImage[ChSystem][38] = 6;    // 57600 bps
+  m.DeviceImage[ChMusic][3] = 1;    // manual mode
+  m.DeviceImage[ChSystem][38] = 6;  // 57600 bps
 }
 
 }  // namespace qv

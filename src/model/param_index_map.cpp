@@ -78,8 +78,8 @@ constexpr ParamEntry Rebound(ParamEntry e) {
   return e;
 }
 
-constexpr std::array<std::string_view, 4> MusicInputButtons{
-    "RzRadioButton1", "RzRadioButton2", "RzRadioButton3", "RzRadioButton4"};
+constexpr std::array<std::string_view, 4> MusicInputButtons{"RzRadioButton1", "RzRadioButton2",
+                                                            "RzRadioButton3", "RzRadioButton4"};
 constexpr std::array<std::string_view, 2> ModeButtons{"AutoModeBtn", "ManulModeBtn"};  // 1 manual
 constexpr std::array<std::string_view, 2> SceneButtons{"SingModeBtn", "DiscoModeBtn"};
 constexpr std::array<std::string_view, 2> UserLevelButtons{"UserRadioButton", "AdminRadioButton"};
@@ -90,27 +90,41 @@ struct EqControls {
   Names modeBoxes, bypassChecks, freEdits, gainEdits, qEdits;
 };
 
-constexpr EqControls MusicEq{
-    {"MusHPTypeBox", "MusHPFreEdit", "MusHPuserQEdit", "MusLPTypeBox", "MusLPFreEdit",
-     "MusLPuserQEdit", "", "MusEQAllPassBtn"},
-    MusModeBoxes, MusBypassChecks, MusFreEdits, MusGainEdits, MusQEdits};
+constexpr EqControls MusicEq{{"MusHPTypeBox", "MusHPFreEdit", "MusHPuserQEdit", "MusLPTypeBox",
+                              "MusLPFreEdit", "MusLPuserQEdit", "", "MusEQAllPassBtn"},
+                             MusModeBoxes,
+                             MusBypassChecks,
+                             MusFreEdits,
+                             MusGainEdits,
+                             MusQEdits};
 
-constexpr EqControls EffectEq{
-    {"EchoHPTypeBox", "EchoHPFreEdit", "EchoHPuserQEdit", "EchoLPTypeBox", "EchoLPFreEdit",
-     "EchoLPuserQEdit", "", "EchoEQAllpassBtn"},
-    EchoModeBoxes, EchoBypassChecks, EchoFreEdits, EchoGainEdits, EchoQEdits};
+constexpr EqControls EffectEq{{"EchoHPTypeBox", "EchoHPFreEdit", "EchoHPuserQEdit", "EchoLPTypeBox",
+                               "EchoLPFreEdit", "EchoLPuserQEdit", "", "EchoEQAllpassBtn"},
+                              EchoModeBoxes,
+                              EchoBypassChecks,
+                              EchoFreEdits,
+                              EchoGainEdits,
+                              EchoQEdits};
 
 constexpr ParamEntry HeaderEntry(const EqControls& c, int k) {
   const std::string_view name = c.header[static_cast<std::size_t>(k)];
   switch (k) {
-    case 0: return Ctl("high-pass type", name, 0, 8, FilterTypeItems);
-    case 1: return Edit("high-pass frequency", name, 6, 20, 20000);
-    case 2: return Edit("high-pass user Q", name, 5, 0, 30);
-    case 3: return Ctl("low-pass type", name, 0, 8, FilterTypeItems);
-    case 4: return Edit("low-pass frequency", name, 6, 20, 20000);
-    case 5: return Edit("low-pass user Q", name, 5, 0, 30);
-    case 7: return Ctl("EQ bypass", name, 0, 1);
-    default: return ParamEntry{};
+    case 0:
+      return Ctl("high-pass type", name, 0, 8, FilterTypeItems);
+    case 1:
+      return Edit("high-pass frequency", name, 6, 20, 20000);
+    case 2:
+      return Edit("high-pass user Q", name, 5, 0, 30);
+    case 3:
+      return Ctl("low-pass type", name, 0, 8, FilterTypeItems);
+    case 4:
+      return Edit("low-pass frequency", name, 6, 20, 20000);
+    case 5:
+      return Edit("low-pass user Q", name, 5, 0, 30);
+    case 7:
+      return Ctl("EQ bypass", name, 0, 1);
+    default:
+      return ParamEntry{};
   }
 }
 
@@ -123,10 +137,14 @@ constexpr ParamEntry BandEntry(const EqControls& c, int band, int field) {
       e.kind = 1;
       return e;
     }
-    case 1: return Edit("EQ band frequency", c.freEdits[b], 2, 20, 20000);
-    case 2: return Edit("EQ band gain (position / 5 - 30 dB)", c.gainEdits[b], 3, 0, 210);
-    case 3: return Edit("EQ band Q", c.qEdits[b], 4, 0, 109);
-    default: return Edit("EQ band shelf Q", c.qEdits[b], 4, 0, 30);
+    case 1:
+      return Edit("EQ band frequency", c.freEdits[b], 2, 20, 20000);
+    case 2:
+      return Edit("EQ band gain (position / 5 - 30 dB)", c.gainEdits[b], 3, 0, 210);
+    case 3:
+      return Edit("EQ band Q", c.qEdits[b], 4, 0, 109);
+    default:
+      return Edit("EQ band shelf Q", c.qEdits[b], 4, 0, 30);
   }
 }
 
@@ -181,7 +199,8 @@ constexpr void AddFactory(ParamRow& r) {
     r[base] = Ctl("factory EQ band type", FactoryModeBoxes[b], 0, 12, FactoryModeItems);
     r[base].kind = 0;
     r[base + 1] = Edit("factory EQ band frequency", FactoryFreEdits[b], 2, 20, 20000);
-    r[base + 2] = Edit("factory EQ band gain (position / 5 - 30 dB)", FactoryGainEdits[b], 3, 0, 210);
+    r[base + 2] =
+        Edit("factory EQ band gain (position / 5 - 30 dB)", FactoryGainEdits[b], 3, 0, 210);
     r[base + 3] = Edit("factory EQ band Q", FactoryQEdits[b], 4, 0, 109);
     r[base + 4] = Edit("factory EQ band shelf Q", FactoryQEdits[b], 4, 0, 30);
   }
@@ -229,12 +248,16 @@ constexpr void AddMics(ParamGrid& g) {
     AddEq(g, mics[n], MusicEq, true, false);
   }
   ParamRow& m1 = g[ChMic1];
-  m1[2] = Ctl("feedback eliminator (all microphones)", "MicFBETypeBox", 0, 6, FeedbackEliminatorItems);
+  m1[2] =
+      Ctl("feedback eliminator (all microphones)", "MicFBETypeBox", 0, 6, FeedbackEliminatorItems);
   m1[7] = Ctl("compressor switch (all microphones)", "MicRmsSwBox", 0, 1, CompressorSwitchItems);
   m1[8] = Bar("compressor level (all microphones)", "MicRmsLevelBar", "MicRmsLevelPane", 15, 0, 37);
-  m1[9] = Bar("compressor attack (all microphones)", "MicRmsAttackBar", "MicRmsAttackPane", 17, 0, 100);
-  m1[10] = Bar("compressor release (all microphones)", "MicRmsReleaseBar", "MicRmsReleasePane", 16, 0, 7);
-  m1[11] = Bar("compressor ratio (all microphones)", "MicRmsRatioBar", "MicRmsRatioPane", 27, 0, 40);
+  m1[9] =
+      Bar("compressor attack (all microphones)", "MicRmsAttackBar", "MicRmsAttackPane", 17, 0, 100);
+  m1[10] = Bar("compressor release (all microphones)", "MicRmsReleaseBar", "MicRmsReleasePane", 16,
+               0, 7);
+  m1[11] =
+      Bar("compressor ratio (all microphones)", "MicRmsRatioBar", "MicRmsRatioPane", 27, 0, 40);
   ParamRow& m2 = g[ChMic2];
   m2[1] = PowerDegree("MicPowerGainBar", "MicPowerGainPane");
   m2[2] = PowerFrequency("MicPowerFreBar", "MicPowerFrePane");
@@ -271,7 +294,8 @@ constexpr void AddOutputs(ParamGrid& g) {
   for (std::size_t n = 0; n < 8; ++n) {
     const int ch = ChOut1 + static_cast<int>(n);
     ParamRow& r = g[static_cast<std::size_t>(ch)];
-    r[1] = Scened(Bar("direct (mic) level", OutDirectMixerBars[n], OutDirectMixerPanes[n], 14, 0, 230));
+    r[1] = Scened(
+        Bar("direct (mic) level", OutDirectMixerBars[n], OutDirectMixerPanes[n], 14, 0, 230));
     r[2] = Scened(Bar("echo level", OutEchoMixerBars[n], OutEchoMixerPanes[n], 14, 0, 230));
     r[3] = Scened(Bar("reverb level", OutRvbMixerBars[n], OutRvbMixerPanes[n], 14, 0, 230));
     r[4] = Scened(Bar("music left level", OutMusLMixerBars[n], OutMusLMixerPanes[n], 14, 0, 230));

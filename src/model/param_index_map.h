@@ -32,16 +32,16 @@ enum class Binding : std::uint8_t {
 };
 
 struct ParamEntry {
-  std::string_view meaning;                  // empty when the index carries no parameter
-  std::string_view control;                  // the control that edits it
-  std::string_view display;                  // the pane or edit that shows it, or a band's bypass box
-  ValueKind kind = NoKind;                   // the kind of the showing control (or of the editor)
+  std::string_view meaning;  // empty when the index carries no parameter
+  std::string_view control;  // the control that edits it
+  std::string_view display;  // the pane or edit that shows it, or a band's bypass box
+  ValueKind kind = NoKind;   // the kind of the showing control (or of the editor)
   int min = 0;
   int max = 0;
   Binding binding = Binding::None;
-  bool perScene = false;                     // one value per scene (Sing/Disco)
-  std::span<const std::string_view> items;   // item texts, where the list is known in full
-  std::span<const std::string_view> choices; // Binding::Choice: the button of each value
+  bool perScene = false;                      // one value per scene (Sing/Disco)
+  std::span<const std::string_view> items;    // item texts, where the list is known in full
+  std::span<const std::string_view> choices;  // Binding::Choice: the button of each value
 
   constexpr bool Listed() const { return binding != Binding::None; }
 };

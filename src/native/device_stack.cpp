@@ -13,7 +13,7 @@ namespace {
 
 // The machine lookups with the serial port list cut down to the ports the settings name.
 class ConfiguredPortsOnly : public SystemInfo {
-public:
+ public:
   ConfiguredPortsOnly(SystemInfo& machine, const Settings& settings)
       : machine_(machine), settings_(settings) {}
   std::vector<std::string> SerialPortNames() override {
@@ -21,7 +21,7 @@ public:
   }
   std::string GetAdapterAddresses() override { return machine_.GetAdapterAddresses(); }
 
-private:
+ private:
   SystemInfo& machine_;
   const Settings& settings_;
 };

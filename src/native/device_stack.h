@@ -42,7 +42,7 @@ struct DeviceStackOptions {
 };
 
 class DeviceStack {
-public:
+ public:
   // system: the machine lookups to use; null means the real ones (QtSystemInfo over settings).
   DeviceStack(LinkUi& ui, Settings& settings, Dialogs* dialogs, DeviceStackOptions options = {},
               SystemInfo* system = nullptr);
@@ -68,7 +68,7 @@ public:
   QtSerialPort* serial() { return serial_.get(); }
   QtTcpPort* tcp() { return tcp_.get(); }
 
-private:
+ private:
   Settings& settings_;
   Model model_;
   Link link_;

@@ -1,10 +1,9 @@
 #include "native/eq_painter.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 #include "eq/cardinal_spline.h"
 
@@ -68,8 +67,8 @@ QPainterPath CurvePath(const GraphScene& scene) {
   constexpr double c = 0.5;  // a point names a pixel; draw through its centre
   path.moveTo(segments.front().from.x + c, segments.front().from.y + c);
   for (const BezierSegment& s : segments) {
-    path.cubicTo(s.control1.x + c, s.control1.y + c, s.control2.x + c, s.control2.y + c,
-                 s.to.x + c, s.to.y + c);
+    path.cubicTo(s.control1.x + c, s.control1.y + c, s.control2.x + c, s.control2.y + c, s.to.x + c,
+                 s.to.y + c);
   }
   return path;
 }
@@ -108,7 +107,8 @@ void PaintGraph(QPainter& p, const GraphScene& scene) {
   p.translate(scene.disPanel.left, scene.disPanel.top);
   p.setClipRect(QRect(0, 0, scene.disPanel.width, scene.disPanel.height), Qt::IntersectClip);
   PaintImage(p, scene);
-  for (int i = 0; i < MarkerCount; ++i) PaintMarker(p, scene.markers[static_cast<std::size_t>(i)], i);
+  for (int i = 0; i < MarkerCount; ++i)
+    PaintMarker(p, scene.markers[static_cast<std::size_t>(i)], i);
   PaintLabel(p, scene.info);
   PaintLabel(p, scene.passLabel);
   p.restore();

@@ -29,7 +29,7 @@ QImage RenderGraph(const GraphScene& scene);
 
 // Sizes of the auto-sized info label from the metrics of its font.
 class QtLabelMetrics : public LabelMetrics {
-public:
+ public:
   LabelSize InfoLabelSize(const std::string& text) const override;
 };
 

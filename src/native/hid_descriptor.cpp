@@ -69,8 +69,12 @@ HidReportSizes ParseHidReportSizes(std::span<const std::uint8_t> descriptor) {
     const int tag = prefix >> 4;
     if (type == TypeGlobal) {
       switch (tag) {
-        case TagReportSize: global.reportSize = value; break;
-        case TagReportCount: global.reportCount = value; break;
+        case TagReportSize:
+          global.reportSize = value;
+          break;
+        case TagReportCount:
+          global.reportCount = value;
+          break;
         case TagReportId:
           global.reportId = value;
           usesIds = true;
@@ -84,12 +88,12 @@ HidReportSizes ParseHidReportSizes(std::span<const std::uint8_t> descriptor) {
             stack.pop_back();
           }
           break;
-        default: break;
+        default:
+          break;
       }
     } else if (type == TypeMain && (tag == TagOutput || tag == TagInput)) {
       auto& bits = (tag == TagOutput ? outputBits : inputBits)[global.reportId];
-      const std::uint64_t add =
-          static_cast<std::uint64_t>(global.reportSize) * global.reportCount;
+      const std::uint64_t add = static_cast<std::uint64_t>(global.reportSize) * global.reportCount;
       bits = std::min(MaxReportBits, bits + std::min(MaxReportBits, add));
     }
   }

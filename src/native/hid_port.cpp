@@ -1,7 +1,6 @@
 #include "native/hid_port.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>

@@ -5,7 +5,6 @@
 // (devices already present then are not reported as arrivals). Built without hidapi, the port
 // sees no devices but still reports that first change.
 #include <QTimer>
-
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ struct hid_device_;
 namespace qv {
 
 class HidapiPort : public HidPort {
-public:
+ public:
   static constexpr int WatchIntervalMs = 500;
   static constexpr int PollIntervalMs = 2;
 
@@ -31,7 +30,7 @@ public:
   int OutputReportLength() const override;
   bool WriteReport(const Bytes& report, std::string& errorText, int& errorCode) override;
 
-private:
+ private:
   void CloseDevice();
   void Watch();
   void Poll();

@@ -14,13 +14,13 @@ QString KeyOf(const std::string& group, const std::string& key) {
 }  // namespace
 
 IniSettings::IniSettings()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            "Quelvox", "Quelvox")),
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Quelvox",
+                                            "Quelvox")),
       readable_(settings_->status() == QSettings::NoError) {}
 
 IniSettings::IniSettings(const std::string& filePath)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(filePath),
-                                            QSettings::IniFormat)),
+    : settings_(
+          std::make_unique<QSettings>(QString::fromStdString(filePath), QSettings::IniFormat)),
       readable_(settings_->status() == QSettings::NoError) {}
 
 std::string IniSettings::Get(const std::string& group, const std::string& key,

@@ -6,7 +6,6 @@
 // In the file, a value holding ";" must be quoted ("a;b"), as the program writes it: unquoted,
 // the ";" starts a comment. An unquoted value with commas reads back joined by ",".
 #include <QSettings>
-
 #include <memory>
 #include <string>
 
@@ -15,7 +14,7 @@
 namespace qv {
 
 class IniSettings : public Settings {
-public:
+ public:
   IniSettings();
   // Settings in the given INI file instead of the user's (tools, tests).
   explicit IniSettings(const std::string& filePath);
@@ -27,7 +26,7 @@ public:
 
   std::string FilePath() const;
 
-private:
+ private:
   std::unique_ptr<QSettings> settings_;
   bool readable_;  // the file was missing or read without error when the settings were opened
 };

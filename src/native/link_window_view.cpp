@@ -26,7 +26,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // The history lines as a list model over the link window's own list (no copies). The row count
 // is the one of the last reset, so the view never sees the list change under it.
 class HistoryModel : public QAbstractListModel {
-public:
+ public:
   explicit HistoryModel(const HistoryList& lines) : lines_(lines) {}
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
   QVariant data(const QModelIndex& index, int role) const override {
@@ -40,17 +40,17 @@ public:
     endResetModel();
   }
 
-private:
+ private:
   const HistoryList& lines_;
   int rows_ = 0;
 };
 
 // The top-level window; its close box only hides it, through the model.
 class LinkWindowFrame : public QWidget {
-public:
+ public:
   std::function<void()> onClose;
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override {
     if (onClose) onClose();
     event->accept();
@@ -58,7 +58,8 @@ protected:
 };
 
 LinkWindowView::LinkWindowView(LinkWindow& window)
-    : window_(window), frame_(std::make_unique<LinkWindowFrame>()),
+    : window_(window),
+      frame_(std::make_unique<LinkWindowFrame>()),
       model_(std::make_unique<HistoryModel>(window.HistoryListBox())) {
   QWidget& w = *frame_;
   w.setObjectName(QStringLiteral("TForm9"));
@@ -189,9 +190,9 @@ void LinkWindowView::Apply(bool visibility) {
     }
     devices_->setCurrentRow(window_.devListIndex);
   }
-  for (auto [edit, text] : {std::pair{host_, &window_.IPstrEdit},
-                            std::pair{port_, &window_.IPPortStrEdit},
-                            std::pair{reportId_, &window_.ReportIdEdit}}) {
+  for (auto [edit, text] :
+       {std::pair{host_, &window_.IPstrEdit}, std::pair{port_, &window_.IPPortStrEdit},
+        std::pair{reportId_, &window_.ReportIdEdit}}) {
     if (edit->text() != Q(*text)) {
       const QSignalBlocker block(edit);
       edit->setText(Q(*text));

@@ -7,7 +7,6 @@
 // The model reports every change through its single OnChanged hook, which this view takes for as
 // long as it lives. The history list is redrawn at most every RefreshMs while the window shows.
 #include <QPointer>
-
 #include <functional>
 #include <memory>
 
@@ -28,7 +27,7 @@ class HistoryModel;
 class LinkWindowFrame;
 
 class LinkWindowView {
-public:
+ public:
   static constexpr int RefreshMs = 50;
 
   explicit LinkWindowView(LinkWindow& window);
@@ -57,7 +56,7 @@ public:
   QPushButton* DisconnectButton() const { return disconnect_; }
   QPushButton* TcpButton() const { return tcp_; }
 
-private:
+ private:
   void Changed();
   void Apply(bool visibility);
   void RefreshHistory();

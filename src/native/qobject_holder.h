@@ -4,7 +4,6 @@
 // its timer); the QObject is then still on Qt's stack, so its deletion is deferred to the event
 // loop. Callbacks run through Notify, which keeps track of that.
 #include <QObject>
-
 #include <memory>
 #include <utility>
 
@@ -12,7 +11,7 @@ namespace qv {
 
 template <class T>
 class QObjectHolder {
-public:
+ public:
   explicit QObjectHolder(T* object) : object_(object) {}
   ~QObjectHolder() {
     state_->alive = false;
@@ -42,7 +41,7 @@ public:
     return state->alive;
   }
 
-private:
+ private:
   struct State {
     int busy = 0;  // notifications on the stack (they nest when a callback runs a modal loop)
     bool alive = true;

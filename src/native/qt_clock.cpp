@@ -8,7 +8,7 @@ namespace qv {
 namespace {
 
 class QtTimer : public Timer {
-public:
+ public:
   explicit QtTimer(int intervalMs) : timer_(new QTimer), interval_(intervalMs) {
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { timer_.Notify(OnTimer); });
@@ -30,7 +30,7 @@ public:
   }
   bool Enabled() const override { return enabled_; }
 
-private:
+ private:
   void Apply() {
     if (enabled_ && interval_ > 0) {
       timer_->start(interval_);

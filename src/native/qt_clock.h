@@ -4,7 +4,6 @@
 // manual clock, a timer with an interval of 0 or below never ticks and changing the interval of an
 // enabled timer starts its period again. A timer may outlive its clock (it goes on ticking).
 #include <QElapsedTimer>
-
 #include <cstdint>
 #include <memory>
 
@@ -13,12 +12,12 @@
 namespace qv {
 
 class QtClock : public Clock {
-public:
+ public:
   QtClock();
   std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
   std::int64_t NowMs() const override;
 
-private:
+ private:
   QElapsedTimer elapsed_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 
-
 namespace qv {
 
 namespace {
@@ -11,8 +10,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QtDialogs::QtDialogs(std::string title, QWidget* parent)
-    : title_(Q(title)), parent_(parent) {}
+QtDialogs::QtDialogs(std::string title, QWidget* parent) : title_(Q(title)), parent_(parent) {}
 
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, title_, Q(text), QMessageBox::Ok, parent_.data());
@@ -44,13 +42,17 @@ BoxAnswer QtDialogs::MessageBox(const std::string& text, const std::string& capt
   box.setEscapeButton(fallback);
   const int pressed = box.exec();
   switch (pressed) {
-    case QMessageBox::Ok: return BoxAnswer::Ok;
-    case QMessageBox::Cancel: return BoxAnswer::Cancel;
-    case QMessageBox::Yes: return BoxAnswer::Yes;
-    case QMessageBox::No: return BoxAnswer::No;
+    case QMessageBox::Ok:
+      return BoxAnswer::Ok;
+    case QMessageBox::Cancel:
+      return BoxAnswer::Cancel;
+    case QMessageBox::Yes:
+      return BoxAnswer::Yes;
+    case QMessageBox::No:
+      return BoxAnswer::No;
     default:
       // Closed without a button (the window's close box): the safe answer.
-      return buttons == BoxButtons::Ok ? BoxAnswer::Ok
+      return buttons == BoxButtons::Ok         ? BoxAnswer::Ok
              : buttons == BoxButtons::OkCancel ? BoxAnswer::Cancel
                                                : BoxAnswer::No;
   }

@@ -64,8 +64,7 @@ void QtSerialPort::Receive() {
 void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
   // The device went away (adapter unplugged, the other end of a pseudo-terminal closed): the
   // port would report the failing read again on every turn of the event loop, so close it.
-  if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) &&
-      port_->isOpen()) {
+  if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && port_->isOpen()) {
     port_->close();
   }
 }

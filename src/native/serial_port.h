@@ -3,7 +3,6 @@
 // RTS raised, no flow control. Any of the System page's rates works, including the non-standard
 // 14400 and 56000. Port names are system names ("ttyUSB0") or device paths ("/dev/pts/3").
 #include <QSerialPort>
-
 #include <array>
 #include <string>
 
@@ -18,7 +17,7 @@ inline constexpr std::array<int, 8> SerialRates = {4800,  9600,  14400, 19200,
 inline constexpr int SerialDefaultRate = 57600;
 
 class QtSerialPort : public SerialPort {
-public:
+ public:
   QtSerialPort();
   ~QtSerialPort() override;
 
@@ -30,7 +29,7 @@ public:
   void SetBaud(int baud) override;
   bool Write(const Bytes& data) override;
 
-private:
+ private:
   void Receive();
   void Failed(QSerialPort::SerialPortError error);
 

@@ -5,7 +5,6 @@
 // visible, hidden when it is not. The first showing centres it on the main window. The user may
 // close it; the next busy report shows it again.
 #include <QPointer>
-
 #include <memory>
 
 #include "link/status_window.h"
@@ -18,7 +17,7 @@ namespace qv {
 class SegmentedMeter;
 
 class StatusWindowView {
-public:
+ public:
   static constexpr int ClientWidth = 313;
   static constexpr int ClientHeight = 65;
   static constexpr int MeterWidth = 260;
@@ -37,7 +36,7 @@ public:
   QLabel* WaitLabel() const { return waitLabel_; }
   SegmentedMeter* Meter() const { return meter_; }
 
-private:
+ private:
   QPointer<QWidget> anchor_;
   std::unique_ptr<QWidget> window_;
   QLabel* linkLabel_ = nullptr;

@@ -1,7 +1,6 @@
 #include "native/system_info.h"
 
 #include <QSerialPortInfo>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -41,8 +40,8 @@ long long ParseNumber(const std::string& text) {
     digits.remove_prefix(2);
   }
   long long value = -1;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                            base);
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
   if (error != std::errc() || end != digits.data() + digits.size()) return -1;
   return value;
 }

@@ -23,13 +23,13 @@ std::string AdapterAddressText(const std::string& sysfsAddress);
 std::string ReadAdapterAddresses(const std::string& netClassDir);
 
 class QtSystemInfo : public SystemInfo {
-public:
+ public:
   explicit QtSystemInfo(const Settings& settings, std::string netClassDir = "/sys/class/net");
 
   std::vector<std::string> SerialPortNames() override;
   std::string GetAdapterAddresses() override;
 
-private:
+ private:
   const Settings& settings_;
   std::string netClassDir_;
 };

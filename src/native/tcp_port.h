@@ -2,7 +2,6 @@
 // TCP client to the processor over a non-blocking QTcpSocket on the user-interface thread.
 // Socket errors are swallowed: a dead connection shows only as IsActive() turning false.
 #include <QTcpSocket>
-
 #include <string>
 
 #include "native/qobject_holder.h"
@@ -11,7 +10,7 @@
 namespace qv {
 
 class QtTcpPort : public TcpPort {
-public:
+ public:
   QtTcpPort();
   ~QtTcpPort() override;
 
@@ -22,7 +21,7 @@ public:
   // Sends nothing unless connected.
   void Write(const Bytes& data) override;
 
-private:
+ private:
   void Receive();
 
   QObjectHolder<QTcpSocket> socket_;

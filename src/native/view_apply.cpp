@@ -42,10 +42,14 @@ constexpr int CompactButtonHeight = 20;
 
 const char* FaceName(ButtonFace f) {
   switch (f) {
-    case ButtonFace::Up: return "up";
-    case ButtonFace::Down: return "down";
-    case ButtonFace::StayDown: return "staydown";
-    case ButtonFace::Disabled: return "disabled";
+    case ButtonFace::Up:
+      return "up";
+    case ButtonFace::Down:
+      return "down";
+    case ButtonFace::StayDown:
+      return "staydown";
+    case ButtonFace::Disabled:
+      return "disabled";
   }
   return "up";
 }
@@ -100,9 +104,7 @@ void SelectGridRow(QTableWidget* table, const KeyValueGrid& grid) {
 
 }  // namespace
 
-void FormView::ControlChanged(Control& control, Property what) {
-  Apply(control, what);
-}
+void FormView::ControlChanged(Control& control, Property what) { Apply(control, what); }
 
 void FormView::FormChanged(Form& form, FormProperty what) {
   switch (what) {
@@ -124,17 +126,17 @@ void FormView::FormChanged(Form& form, FormProperty what) {
 
 void FormView::ApplyAll(Control& control) {
   static constexpr Property all[] = {
-      Property::Caption, Property::Enabled,  Property::Bounds, Property::FontColour,
-      Property::Cursor,  Property::Text,     Property::ReadOnly, Property::Items,
-      Property::ItemIndex, Property::Range,  Property::Position, Property::Checked,
-      Property::Down,    Property::Face,     Property::ActivePage, Property::Lines,
-      Property::Rows,    Property::Scroll,   Property::Visible, Property::Focus};
+      Property::Caption,   Property::Enabled, Property::Bounds,     Property::FontColour,
+      Property::Cursor,    Property::Text,    Property::ReadOnly,   Property::Items,
+      Property::ItemIndex, Property::Range,   Property::Position,   Property::Checked,
+      Property::Down,      Property::Face,    Property::ActivePage, Property::Lines,
+      Property::Rows,      Property::Scroll,  Property::Visible,    Property::Focus};
   for (Property p : all) Apply(control, p);
 }
 
 void FormView::Resync(Control& control) {
-  static constexpr Property state[] = {Property::Text,     Property::ItemIndex, Property::Position,
-                                       Property::Checked,  Property::Down,      Property::Rows};
+  static constexpr Property state[] = {Property::Text,    Property::ItemIndex, Property::Position,
+                                       Property::Checked, Property::Down,      Property::Rows};
   for (Property p : state) {
     if (p == Property::Rows && control.Class() != ControlClass::KeyValueGrid) continue;
     Apply(control, p);
@@ -202,14 +204,21 @@ void FormView::Apply(Control& control, Property what) {
     const QSignalBlocker block(action);
     auto& item = static_cast<MenuItem&>(control);
     switch (what) {
-      case Property::Caption: action->setText(Q(item.Caption())); break;
-      case Property::Enabled: action->setEnabled(item.Enabled()); break;
-      case Property::Visible: action->setVisible(item.Visible()); break;
+      case Property::Caption:
+        action->setText(Q(item.Caption()));
+        break;
+      case Property::Enabled:
+        action->setEnabled(item.Enabled());
+        break;
+      case Property::Visible:
+        action->setVisible(item.Visible());
+        break;
       case Property::Checked:
         if (item.Checked()) action->setCheckable(true);
         action->setChecked(item.Checked());
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
@@ -321,10 +330,14 @@ void FormView::Apply(Control& control, Property what) {
       break;
     case Property::Face: {
       ButtonFace face = ButtonFace::Up;
-      if (auto* b = As<BitmapButton>(&control)) face = b->Face();
-      else if (auto* p = As<PushButton>(&control)) face = p->Face();
-      else if (auto* g = As<GlassButton>(&control)) face = g->Face();
-      else break;
+      if (auto* b = As<BitmapButton>(&control))
+        face = b->Face();
+      else if (auto* p = As<PushButton>(&control))
+        face = p->Face();
+      else if (auto* g = As<GlassButton>(&control))
+        face = g->Face();
+      else
+        break;
       const QString name = QString::fromLatin1(FaceName(face));
       if (w->property("qvFace").toString() != name) {
         w->setProperty("qvFace", name);

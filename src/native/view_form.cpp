@@ -20,7 +20,6 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "native/view_input.h"
@@ -33,29 +32,52 @@ namespace {
 
 const char* ClassName(ControlClass cls) {
   switch (cls) {
-    case ControlClass::Label: return "Label";
-    case ControlClass::Edit: return "Edit";
-    case ControlClass::ValuePane: return "ValuePane";
-    case ControlClass::ComboBox: return "ComboBox";
-    case ControlClass::TrackBar: return "TrackBar";
-    case ControlClass::CheckBox: return "CheckBox";
-    case ControlClass::RadioButton: return "RadioButton";
-    case ControlClass::GlassButton: return "GlassButton";
-    case ControlClass::BitmapButton: return "BitmapButton";
-    case ControlClass::PushButton: return "PushButton";
-    case ControlClass::GroupBox: return "GroupBox";
-    case ControlClass::Panel: return "Panel";
-    case ControlClass::PageControl: return "PageControl";
-    case ControlClass::TabSheet: return "TabSheet";
-    case ControlClass::ScrollBox: return "ScrollBox";
-    case ControlClass::Image: return "Image";
-    case ControlClass::ListBox: return "ListBox";
-    case ControlClass::Memo: return "Memo";
-    case ControlClass::KeyValueGrid: return "KeyValueGrid";
-    case ControlClass::FileList: return "FileList";
-    case ControlClass::ProgressBar: return "ProgressBar";
-    case ControlClass::MenuItem: return "MenuItem";
-    case ControlClass::Timer: return "Timer";
+    case ControlClass::Label:
+      return "Label";
+    case ControlClass::Edit:
+      return "Edit";
+    case ControlClass::ValuePane:
+      return "ValuePane";
+    case ControlClass::ComboBox:
+      return "ComboBox";
+    case ControlClass::TrackBar:
+      return "TrackBar";
+    case ControlClass::CheckBox:
+      return "CheckBox";
+    case ControlClass::RadioButton:
+      return "RadioButton";
+    case ControlClass::GlassButton:
+      return "GlassButton";
+    case ControlClass::BitmapButton:
+      return "BitmapButton";
+    case ControlClass::PushButton:
+      return "PushButton";
+    case ControlClass::GroupBox:
+      return "GroupBox";
+    case ControlClass::Panel:
+      return "Panel";
+    case ControlClass::PageControl:
+      return "PageControl";
+    case ControlClass::TabSheet:
+      return "TabSheet";
+    case ControlClass::ScrollBox:
+      return "ScrollBox";
+    case ControlClass::Image:
+      return "Image";
+    case ControlClass::ListBox:
+      return "ListBox";
+    case ControlClass::Memo:
+      return "Memo";
+    case ControlClass::KeyValueGrid:
+      return "KeyValueGrid";
+    case ControlClass::FileList:
+      return "FileList";
+    case ControlClass::ProgressBar:
+      return "ProgressBar";
+    case ControlClass::MenuItem:
+      return "MenuItem";
+    case ControlClass::Timer:
+      return "Timer";
   }
   return "Control";
 }
@@ -70,7 +92,8 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align) {
 }  // namespace
 
 FormView::FormView(Form& form)
-    : form_(form), window_(std::make_unique<FormWindow>()),
+    : form_(form),
+      window_(std::make_unique<FormWindow>()),
       input_(std::make_unique<ViewInput>(*this)) {
   auto* layout = new QVBoxLayout(window_.get());
   layout->setContentsMargins(0, 0, 0, 0);

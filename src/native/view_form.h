@@ -20,7 +20,6 @@
 // The form must outlive its view.
 #include <QFont>
 #include <QSize>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +38,7 @@ class FormWindow;
 class ViewInput;
 
 class FormView : public FormObserver {
-public:
+ public:
   using Painter = std::function<void(QPainter&, QSize)>;
 
   explicit FormView(Form& form);
@@ -74,7 +73,7 @@ public:
   void FormChanged(Form& form, FormProperty what) override;
   void ControlAdded(Control& control) override;
 
-private:
+ private:
   friend class ViewInput;
   struct Entry {
     Control* control = nullptr;

@@ -1,7 +1,6 @@
 #include "native/view_input.h"
 
 #include <QAction>
-#include <optional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +15,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QWheelEvent>
+#include <optional>
 
 #include "native/view_form.h"
 #include "platform/controls_button.h"
@@ -45,16 +45,19 @@ bool IsSurface(ControlClass cls) {
 
 std::optional<MouseButton> MouseButtonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
   }
 }
 
 HeldButtons HeldOf(Qt::MouseButtons b) {
-  return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton),
-          b.testFlag(Qt::MiddleButton)};
+  return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), b.testFlag(Qt::MiddleButton)};
 }
 
 int Round(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); }
@@ -74,12 +77,17 @@ char32_t FilterKeyPress(Edit& edit, char32_t ch) {
 char32_t TypedCharacter(const QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Escape:
+      return 27;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0;  // moves the focus
-    default: break;
+    case Qt::Key_Backtab:
+      return 0;  // moves the focus
+    default:
+      break;
   }
   if (e->modifiers().testFlag(Qt::ControlModifier) && e->key() >= Qt::Key_A &&
       e->key() <= Qt::Key_Z) {
@@ -99,33 +107,58 @@ int VirtualKeyOf(int qtKey, bool keypad) {
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 65 + (qtKey - Qt::Key_A);
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab:
+      return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return keypad ? 106 : 0;
-    case Qt::Key_Plus: return keypad ? 107 : 187;
-    case Qt::Key_Minus: return keypad ? 109 : 189;
-    case Qt::Key_Period: return keypad ? 110 : 190;
-    case Qt::Key_Slash: return keypad ? 111 : 191;
-    case Qt::Key_Comma: return 188;
-    default: return 0;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Asterisk:
+      return keypad ? 106 : 0;
+    case Qt::Key_Plus:
+      return keypad ? 107 : 187;
+    case Qt::Key_Minus:
+      return keypad ? 109 : 189;
+    case Qt::Key_Period:
+      return keypad ? 110 : 190;
+    case Qt::Key_Slash:
+      return keypad ? 111 : 191;
+    case Qt::Key_Comma:
+      return 188;
+    default:
+      return 0;
   }
 }
 
@@ -158,32 +191,46 @@ void ViewInput::Wire(Control& control, QWidget* widget, QAction* action) {
   }
   switch (control.Class()) {
     case ControlClass::PushButton:
-      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-              [c, after] { static_cast<PushButton*>(c)->UserClick(); after(); });
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, [c, after] {
+        static_cast<PushButton*>(c)->UserClick();
+        after();
+      });
       break;
     case ControlClass::BitmapButton:
-      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-              [c, after] { static_cast<BitmapButton*>(c)->UserClick(); after(); });
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, [c, after] {
+        static_cast<BitmapButton*>(c)->UserClick();
+        after();
+      });
       break;
     case ControlClass::GlassButton:
-      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-              [c, after] { static_cast<GlassButton*>(c)->UserClick(); after(); });
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, [c, after] {
+        static_cast<GlassButton*>(c)->UserClick();
+        after();
+      });
       break;
     case ControlClass::CheckBox:
-      connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this,
-              [c, after] { static_cast<CheckBox*>(c)->UserClick(); after(); });
+      connect(static_cast<QCheckBox*>(widget), &QCheckBox::clicked, this, [c, after] {
+        static_cast<CheckBox*>(c)->UserClick();
+        after();
+      });
       break;
     case ControlClass::RadioButton:
-      connect(static_cast<QRadioButton*>(widget), &QRadioButton::clicked, this,
-              [c, after] { static_cast<RadioButton*>(c)->UserClick(); after(); });
+      connect(static_cast<QRadioButton*>(widget), &QRadioButton::clicked, this, [c, after] {
+        static_cast<RadioButton*>(c)->UserClick();
+        after();
+      });
       break;
     case ControlClass::ComboBox:
-      connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
-              [c, after](int index) { static_cast<ComboBox*>(c)->UserSelect(index); after(); });
+      connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this, [c, after](int index) {
+        static_cast<ComboBox*>(c)->UserSelect(index);
+        after();
+      });
       break;
     case ControlClass::TrackBar:
-      connect(static_cast<QSlider*>(widget), &QSlider::valueChanged, this,
-              [c, after](int v) { static_cast<TrackBar*>(c)->UserSetPosition(v); after(); });
+      connect(static_cast<QSlider*>(widget), &QSlider::valueChanged, this, [c, after](int v) {
+        static_cast<TrackBar*>(c)->UserSetPosition(v);
+        after();
+      });
       break;
     case ControlClass::Edit:
       connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,

@@ -24,7 +24,6 @@
 //   edit runs its UserClick.
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 
 class QAction;
@@ -44,26 +43,26 @@ class FormView;
 // Hands the events of every object to a callback (the wheel is watched application-wide, since
 // it travels from the widget under the mouse up through its parents).
 class EventHook : public QObject {
-public:
+ public:
   std::function<bool(QObject*, QEvent*)> onEvent;
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     return onEvent ? onEvent(watched, event) : false;
   }
 };
 
 class ViewInput : public QObject {
-public:
+ public:
   explicit ViewInput(FormView& view);
   ~ViewInput() override;
   // Connects the widget (or action) of a control.
   void Wire(Control& control, QWidget* widget, QAction* action);
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   bool Mouse(QWidget* widget, Control& control, QMouseEvent* event);
   bool Key(QLineEdit* line, Edit& edit, QKeyEvent* event);
   bool Composed(QLineEdit* line, Edit& edit, QInputMethodEvent* event);

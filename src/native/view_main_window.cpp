@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QSize>
 #include <QWidget>
-
 #include <string>
 
 #include "native/eq_painter.h"
@@ -26,9 +25,12 @@ const QColor FilterRing(0, 200, 255);
 
 Qt::Alignment AlignOf(LabelAlign a) {
   switch (a) {
-    case LabelAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case LabelAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case LabelAlign::Centre: break;
+    case LabelAlign::Left:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case LabelAlign::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case LabelAlign::Centre:
+      break;
   }
   return Qt::AlignCenter;
 }
@@ -53,7 +55,8 @@ MainWindowLook::MainWindowLook(FormView& view, const GraphScene& scene)
     : view_(view), scene_(scene) {
   view.SetPainter("Image1", [this](QPainter& p, QSize) { PaintImage(p, scene_); });
   for (int i = 0; i < MarkerCount; ++i) {
-    view.SetPainter(std::string(MarkerNames[static_cast<std::size_t>(i)]), [i](QPainter& p, QSize size) { PaintMarkerGlyph(p, size, i); });
+    view.SetPainter(std::string(MarkerNames[static_cast<std::size_t>(i)]),
+                    [i](QPainter& p, QSize size) { PaintMarkerGlyph(p, size, i); });
   }
 
   QFont arial(QStringLiteral("Arial"));

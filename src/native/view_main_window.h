@@ -5,7 +5,6 @@
 // 11-pixel text, "EQ PASS" in bold 35-pixel white); section headings in bold, value displays
 // centred, and a legible face on the small EQ buttons.
 #include <QPointer>
-
 #include <vector>
 
 #include "eq/graph_scene.h"
@@ -22,7 +21,7 @@ class FormView;
 void PaintMarkerGlyph(QPainter& painter, QSize size, int index);
 
 class MainWindowLook {
-public:
+ public:
   // scene: the window's graph, read at every paint; it must outlive this object.
   MainWindowLook(FormView& view, const GraphScene& scene);
 
@@ -30,7 +29,7 @@ public:
   void PlaceAxisLabels();
   const std::vector<QPointer<QLabel>>& AxisLabels() const { return axisLabels_; }
 
-private:
+ private:
   void StyleSectionsAndDisplays();
 
   FormView& view_;

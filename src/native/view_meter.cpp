@@ -1,8 +1,7 @@
 #include "native/view_meter.h"
 
-#include <algorithm>
-
 #include <QPainter>
+#include <algorithm>
 
 namespace qv {
 

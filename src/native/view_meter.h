@@ -7,7 +7,7 @@
 namespace qv {
 
 class SegmentedMeter : public QWidget {
-public:
+ public:
   static constexpr int SegmentWidth = 8;
   static constexpr int SegmentGap = 2;
   static constexpr int Inset = 2;  // border and padding between the frame and the segments
@@ -26,10 +26,10 @@ public:
   int SegmentCount() const;
   int LitSegments() const;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   int min_ = 0;
   int max_ = 100;
   int value_ = 0;

@@ -3,7 +3,6 @@
 // of an image control that a callback paints.
 #include <QSize>
 #include <QWidget>
-
 #include <functional>
 
 class QPainter;
@@ -13,21 +12,21 @@ namespace qv {
 // A top-level window whose close request (title bar button, Alt+F4, QWidget::close) goes to a
 // callback that decides whether it closes.
 class FormWindow : public QWidget {
-public:
+ public:
   FormWindow();
   std::function<void(bool& accept)> OnCloseRequest;
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override;
 };
 
 // A picture surface: transparent where the painter leaves it, so markers can lie over a graph.
 class PaintedSurface : public QWidget {
-public:
+ public:
   explicit PaintedSurface(QWidget* parent);
   std::function<void(QPainter&, QSize)> painter;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 

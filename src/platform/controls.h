@@ -48,15 +48,56 @@ class Form;
 class Control;
 
 enum class ControlClass {
-  Label, Edit, ValuePane, ComboBox, TrackBar, CheckBox, RadioButton, GlassButton, BitmapButton,
-  PushButton, GroupBox, Panel, PageControl, TabSheet, ScrollBox, Image, ListBox, Memo, KeyValueGrid,
-  FileList, ProgressBar, MenuItem, Timer
+  Label,
+  Edit,
+  ValuePane,
+  ComboBox,
+  TrackBar,
+  CheckBox,
+  RadioButton,
+  GlassButton,
+  BitmapButton,
+  PushButton,
+  GroupBox,
+  Panel,
+  PageControl,
+  TabSheet,
+  ScrollBox,
+  Image,
+  ListBox,
+  Memo,
+  KeyValueGrid,
+  FileList,
+  ProgressBar,
+  MenuItem,
+  Timer
 };
 
 // What changed, for observers.
 enum class Property {
-  Caption, Hint, Enabled, Visible, Bounds, FontColour, BackColour, Cursor, Focus, Text, ReadOnly,
-  Items, ItemIndex, Range, Position, Checked, Down, Face, Border, ActivePage, Lines, Rows, Picture,
+  Caption,
+  Hint,
+  Enabled,
+  Visible,
+  Bounds,
+  FontColour,
+  BackColour,
+  Cursor,
+  Focus,
+  Text,
+  ReadOnly,
+  Items,
+  ItemIndex,
+  Range,
+  Position,
+  Checked,
+  Down,
+  Face,
+  Border,
+  ActivePage,
+  Lines,
+  Rows,
+  Picture,
   Scroll
 };
 

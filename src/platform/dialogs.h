@@ -10,7 +10,7 @@ enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
 class Dialogs {
-public:
+ public:
   virtual ~Dialogs() = default;
   // A plain message dialog with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;

@@ -8,7 +8,7 @@
 namespace qv {
 
 class Settings {
-public:
+ public:
   virtual ~Settings() = default;
   virtual std::string Get(const std::string& group, const std::string& key,
                           const std::string& fallback) const = 0;
@@ -22,14 +22,14 @@ inline constexpr const char* DeviceAddress = "DeviceAddress";
 inline constexpr const char* DeviceAddressDefault = "127.0.0.1";
 inline constexpr const char* DevicePort = "DevicePort";
 inline constexpr const char* DevicePortDefault = "5000";
-inline constexpr const char* SerialPorts = "SerialPorts";           // extra ports, ";"-separated
+inline constexpr const char* SerialPorts = "SerialPorts";              // extra ports, ";"-separated
 inline constexpr const char* DeveloperMachines = "DeveloperMachines";  // ";"-separated addresses
 inline constexpr const char* UsersGroup = "Users";
-inline constexpr const char* MasterPassword = "MasterPassword";     // salted slow hash, never clear
+inline constexpr const char* MasterPassword = "MasterPassword";  // salted slow hash, never clear
 }  // namespace setting
 
 class MemorySettings : public Settings {
-public:
+ public:
   std::string Get(const std::string& group, const std::string& key,
                   const std::string& fallback) const override {
     auto it = values_.find({group, key});
@@ -40,7 +40,7 @@ public:
     return true;
   }
 
-private:
+ private:
   std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 

@@ -12,7 +12,7 @@
 namespace qv {
 
 class Timer {
-public:
+ public:
   virtual ~Timer() = default;
   virtual void SetInterval(int ms) = 0;
   virtual int Interval() const = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class Clock {
-public:
+ public:
   virtual ~Clock() = default;
   // A new, disabled timer with the given interval.
   virtual std::unique_ptr<Timer> CreateTimer(int intervalMs) = 0;

@@ -15,13 +15,13 @@ using Bytes = std::vector<std::uint8_t>;
 struct HidDeviceInfo {
   std::uint16_t vendorId = 0;
   std::uint16_t productId = 0;
-  std::string product;     // product name string
-  std::string serial;      // serial number string, may be empty
-  std::string path;        // opaque handle of the device for Open
+  std::string product;  // product name string
+  std::string serial;   // serial number string, may be empty
+  std::string path;     // opaque handle of the device for Open
 };
 
 class HidPort {
-public:
+ public:
   virtual ~HidPort() = default;
   // Every HID device currently attached (the link filters by vendor and product).
   virtual std::vector<HidDeviceInfo> Enumerate() = 0;
@@ -37,14 +37,15 @@ public:
 
   // Input report of the current device: report ID followed by the data bytes.
   std::function<void(const Bytes& report)> OnReport;
-  // Device set changed (also fired once when the layer starts); arrival and removal with the device.
+  // Device set changed (also fired once when the layer starts); arrival and removal with the
+  // device.
   std::function<void()> OnDeviceSetChanged;
   std::function<void(const HidDeviceInfo&)> OnArrival;
   std::function<void(const HidDeviceInfo&)> OnRemoval;
 };
 
 class SerialPort {
-public:
+ public:
   virtual ~SerialPort() = default;
   // Opens the named port at the given rate, 8N1, DTR and RTS raised, no flow control.
   virtual bool Open(const std::string& name, int baud) = 0;
@@ -58,7 +59,7 @@ public:
 };
 
 class TcpPort {
-public:
+ public:
   virtual ~TcpPort() = default;
   // Drops any connection and starts a new non-blocking connect.
   virtual void Connect(const std::string& host, int port) = 0;
@@ -72,7 +73,7 @@ public:
 
 // Lookups on the machine the program runs on.
 class SystemInfo {
-public:
+ public:
   virtual ~SystemInfo() = default;
   // The machine's serial port names, in the order the system lists them.
   virtual std::vector<std::string> SerialPortNames() = 0;

@@ -34,8 +34,8 @@ std::optional<std::string> DecipherLine(std::string_view stored, std::uint8_t ke
     const int low = HexValue(stored[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     const std::size_t pair = i / 2;
-    const auto byte = static_cast<std::uint8_t>((high << 4 | low) ^
-                                                LineCipherKey[pair % LineCipherKey.size()] ^ keyByte);
+    const auto byte = static_cast<std::uint8_t>(
+        (high << 4 | low) ^ LineCipherKey[pair % LineCipherKey.size()] ^ keyByte);
     out.push_back(static_cast<char>(byte));
   }
   return out;

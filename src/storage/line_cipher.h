@@ -10,7 +10,7 @@
 namespace qv {
 
 inline constexpr std::array<std::uint8_t, 8> LineCipherKey{0x3A, 0x91, 0x5C, 0xE7,
-                                                            0x26, 0xB8, 0x4F, 0xD3};
+                                                           0x26, 0xB8, 0x4F, 0xD3};
 inline constexpr std::uint8_t LineKeyByte = 0x6B;
 inline constexpr std::uint8_t HeaderMask = 0x5E;
 

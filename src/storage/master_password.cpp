@@ -49,8 +49,8 @@ std::optional<std::vector<unsigned char>> FromHex(std::string_view hex) {
   return bytes;
 }
 
-bool Derive(std::string_view clear, const unsigned char* salt, std::size_t saltSize,
-            int iterations, unsigned char* out, std::size_t outSize) {
+bool Derive(std::string_view clear, const unsigned char* salt, std::size_t saltSize, int iterations,
+            unsigned char* out, std::size_t outSize) {
   return PKCS5_PBKDF2_HMAC(clear.data(), static_cast<int>(clear.size()), salt,
                            static_cast<int>(saltSize), iterations, EVP_sha256(),
                            static_cast<int>(outSize), out) == 1;
@@ -93,8 +93,7 @@ bool VerifyPasswordHash(std::string_view encoded, std::string_view typed) {
   return same;
 }
 
-MasterPasswordStatus SetMasterPassword(Settings& settings, std::string_view clear,
-                                       int iterations) {
+MasterPasswordStatus SetMasterPassword(Settings& settings, std::string_view clear, int iterations) {
   std::string stored;
   if (!clear.empty()) {
     if (!SixDigits(clear)) return MasterPasswordStatus::NotSixDigits;

@@ -76,15 +76,15 @@ void FillCompanions(ControlMap& map, Form& form) {
 }  // namespace
 
 Control* ControlMap::Primary(int channel, int index) const {
-  return InTables(channel, index) ? primary_[static_cast<std::size_t>(channel)]
-                                            [static_cast<std::size_t>(index)]
-                                  : nullptr;
+  return InTables(channel, index)
+             ? primary_[static_cast<std::size_t>(channel)][static_cast<std::size_t>(index)]
+             : nullptr;
 }
 
 Control* ControlMap::Secondary(int channel, int index) const {
-  return InTables(channel, index) ? secondary_[static_cast<std::size_t>(channel)]
-                                              [static_cast<std::size_t>(index)]
-                                  : nullptr;
+  return InTables(channel, index)
+             ? secondary_[static_cast<std::size_t>(channel)][static_cast<std::size_t>(index)]
+             : nullptr;
 }
 
 void ControlMap::SetPrimary(int channel, int index, Control* c) {

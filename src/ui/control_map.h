@@ -33,7 +33,9 @@ class ControlMap {
   // nullptr for an empty slot or a channel or index outside the tables.
   Control* Primary(int channel, int index) const;
   Control* Secondary(int channel, int index) const;
-  Control* Primary(ParamCode code) const { return code < 0 ? nullptr : Primary(ChannelOf(code), IndexOf(code)); }
+  Control* Primary(ParamCode code) const {
+    return code < 0 ? nullptr : Primary(ChannelOf(code), IndexOf(code));
+  }
   Control* Secondary(ParamCode code) const {
     return code < 0 ? nullptr : Secondary(ChannelOf(code), IndexOf(code));
   }

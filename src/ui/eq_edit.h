@@ -19,7 +19,7 @@ namespace qv {
 
 // What the EQ editing reads from, and sets on, the window beyond the value context.
 class EqEditWindow {
-public:
+ public:
   virtual ~EqEditWindow() = default;
   // The page shown (0 EQ page, 1 effect page, 2..4 the others).
   virtual int CurrentPage() const = 0;
@@ -52,7 +52,7 @@ inline constexpr double DragDbMax = 12;
 inline constexpr ParamCode ManualModeCode = ChMusic * 256 + 3;
 
 class EqEditor {
-public:
+ public:
   EqEditor(ValueContext& ctx, EqGraph& graph, EqEditWindow& window, EqEditState& state);
   EqEditor(const EqEditor&) = delete;
   EqEditor& operator=(const EqEditor&) = delete;
@@ -91,7 +91,7 @@ public:
   EqEditState& State() { return state_; }
   const EqEditState& State() const { return state_; }
 
-private:
+ private:
   bool MusicLocked() const;
   // The text the edit shows for the value stored at its code; nothing for an edit without kind.
   std::optional<std::string> StoredText(const Edit& edit) const;

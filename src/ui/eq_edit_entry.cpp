@@ -19,13 +19,13 @@ bool PassesFilter(char32_t ch) {
 
 // Restores a flag when the scope ends.
 class NoSendScope {
-public:
+ public:
   explicit NoSendScope(EqEditWindow& w) : w_(w), before_(w.NoSend()) { w_.SetNoSend(true); }
   ~NoSendScope() { w_.SetNoSend(before_); }
   NoSendScope(const NoSendScope&) = delete;
   NoSendScope& operator=(const NoSendScope&) = delete;
 
-private:
+ private:
   EqEditWindow& w_;
   bool before_;
 };

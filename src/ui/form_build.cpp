@@ -101,8 +101,8 @@ PageControl& FormBuilder::Pages(Control* parent, const std::string& name, Bounds
 
 TabSheet& FormBuilder::Sheet(PageControl& pages, const std::string& name, std::string_view caption,
                              int tabHeight) {
-  TabSheet& s = Place<TabSheet>(&pages, name,
-                                {0, tabHeight, pages.Width(), pages.Height() - tabHeight});
+  TabSheet& s =
+      Place<TabSheet>(&pages, name, {0, tabHeight, pages.Width(), pages.Height() - tabHeight});
   s.SetCaption(std::string(caption));
   return s;
 }
@@ -140,8 +140,8 @@ RadioButton& FormBuilder::LabelledRadio(Control* parent, const std::string& name
                                         std::string_view chinese, std::string_view english,
                                         const std::string& labelName) {
   RadioButton& r = Radio(parent, name, {b.x, b.y, RadioMarkWidth, b.h}, "", "");
-  Label& text = Text(parent, labelName, {b.x + RadioMarkWidth, b.y + (b.h - 16) / 2,
-                                  b.w - RadioMarkWidth, 16},
+  Label& text = Text(parent, labelName,
+                     {b.x + RadioMarkWidth, b.y + (b.h - 16) / 2, b.w - RadioMarkWidth, 16},
                      chinese, english);
   // A press on the caption picks the button, as a press on the button itself does.
   text.OnMouseDown = [&r](Control&, MouseButton button, int, int) {

@@ -10,7 +10,7 @@ namespace qv {
 namespace {
 
 constexpr std::array<std::string_view, 8> OutputNumbers{"1", "2", "3", "4", "5", "6", "7", "8"};
-constexpr std::array<std::string_view, 8> OutputChannels{"8", "9", "10", "11",
+constexpr std::array<std::string_view, 8> OutputChannels{"8",  "9",  "10", "11",
                                                          "12", "13", "14", "15"};
 constexpr std::array<std::string_view, 4> MicNumbers{"1", "2", "3", "4"};
 constexpr std::array<std::string_view, 4> MicChannels{"4", "5", "16", "17"};
@@ -30,20 +30,20 @@ struct CopyRow {
 void TForm3::BuildCopySubPage(TabSheet& sheet) {
   FormBuilder b(*this);
 
-  auto copyRow = [&](Control& group, int y, const CopyRow& r, std::span<const std::string_view> items,
-                     std::span<const std::string_view> values,
-                     std::span<const std::string_view> types) {
-    b.Text(&group, std::string(r.fromLabel), {8, y + 3, 90, 16}, r.fromZh, r.fromEn);
-    b.Combo(&group, std::string(r.fromBox), {100, y, 50, 22}, {}, items)
-        .SetValues({values.begin(), values.end()});
-    b.Text(&group, std::string(r.ofLabel), {154, y + 3, 24, 16}, r.ofZh, r.ofEn);
-    b.Combo(&group, std::string(r.typeBox), {180, y, 60, 22}, {}, types);
-    b.Text(&group, std::string(r.toLabel), {244, y + 3, 112, 16}, r.toZh, r.toEn);
-    b.Combo(&group, std::string(r.toBox), {358, y, 50, 22}, {}, items)
-        .SetValues({values.begin(), values.end()});
-    b.Text(&group, std::string(r.endLabel), {412, y + 3, 36, 16}, r.endZh, r.endEn);
-    b.Button(&group, std::string(r.button), {452, y - 2, 100, 26}, "确定复制", "Copy");
-  };
+  auto copyRow =
+      [&](Control& group, int y, const CopyRow& r, std::span<const std::string_view> items,
+          std::span<const std::string_view> values, std::span<const std::string_view> types) {
+        b.Text(&group, std::string(r.fromLabel), {8, y + 3, 90, 16}, r.fromZh, r.fromEn);
+        b.Combo(&group, std::string(r.fromBox), {100, y, 50, 22}, {}, items)
+            .SetValues({values.begin(), values.end()});
+        b.Text(&group, std::string(r.ofLabel), {154, y + 3, 24, 16}, r.ofZh, r.ofEn);
+        b.Combo(&group, std::string(r.typeBox), {180, y, 60, 22}, {}, types);
+        b.Text(&group, std::string(r.toLabel), {244, y + 3, 112, 16}, r.toZh, r.toEn);
+        b.Combo(&group, std::string(r.toBox), {358, y, 50, 22}, {}, items)
+            .SetValues({values.begin(), values.end()});
+        b.Text(&group, std::string(r.endLabel), {412, y + 3, 36, 16}, r.endZh, r.endEn);
+        b.Button(&group, std::string(r.button), {452, y - 2, 100, 26}, "确定复制", "Copy");
+      };
 
   GroupBox& outputs = b.Group(&sheet, "ChnGroupBox", {4, 4, 728, 120});
   b.Title(&outputs, 8, 4, 400, "输出编组 (同组输出使用组长的EQ)",

@@ -45,8 +45,8 @@ void TForm3::BuildFunctionPages(TabSheet& sheet) {
                                                     "chn5", "chn6", "chn7", "chn8"};
   for (int n = 1; n <= 8; ++n) {
     const std::string caption = "输出" + std::to_string(n);
-    BuildOutputSubPage(b.Sheet(sub, std::string(outputs[static_cast<std::size_t>(n - 1)]),
-                               caption, SubPageTabHeight),
+    BuildOutputSubPage(b.Sheet(sub, std::string(outputs[static_cast<std::size_t>(n - 1)]), caption,
+                               SubPageTabHeight),
                        n);
   }
   BuildCopySubPage(b.Sheet(sub, "Copy", "其它", SubPageTabHeight));
@@ -58,8 +58,8 @@ void TForm3::BuildFunctionPages(TabSheet& sheet) {
     std::string_view name;
     int tag;
   };
-  constexpr std::array<Mic, 4> buttons{{{"MicABtn", 0}, {"MicBBtn", 1}, {"MicCBtn", 12},
-                                        {"MicDBtn", 13}}};
+  constexpr std::array<Mic, 4> buttons{
+      {{"MicABtn", 0}, {"MicBBtn", 1}, {"MicCBtn", 12}, {"MicDBtn", 13}}};
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     b.Button(&mics, std::string(buttons[i].name), {8, 8 + 30 * static_cast<int>(i), 96, 26},

@@ -43,8 +43,8 @@ Panel& FormBuilder::FilterPanel(Control* parent, const std::string& panel, Bound
     std::string_view chinese, english, tag, frequency;
     int y;
   };
-  for (const Filter& f : {Filter{"高通", "HPF", "HP", "20.0Hz", 22},
-                          Filter{"低通", "LPF", "LP", "20000.0Hz", 70}}) {
+  for (const Filter& f :
+       {Filter{"高通", "HPF", "HP", "20.0Hz", 22}, Filter{"低通", "LPF", "LP", "20000.0Hz", 70}}) {
     Text(&p, {}, {6, f.y + 3, 34, 16}, f.chinese, f.english);
     ComboBox& type = Combo(&p, Join(prefix, std::string(f.tag) + "TypeBox"), {40, f.y, 132, 22},
                            "7", FilterTypeItems);

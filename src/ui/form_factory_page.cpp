@@ -18,8 +18,7 @@ std::string BandCaption(int band, bool chinese) {
   return (chinese ? "效果" : "Effect ") + std::to_string(band - 7);
 }
 
-constexpr std::array<std::string_view, 4> InOutItems{"All On", "Echo Off", "Reverb Off",
-                                                     "All Off"};
+constexpr std::array<std::string_view, 4> InOutItems{"All On", "Echo Off", "Reverb Off", "All Off"};
 constexpr int Unbound = -1;  // Tag of a control no parameter is bound to
 
 }  // namespace
@@ -74,8 +73,8 @@ void TForm3::BuildFactoryPage(TabSheet& sheet) {
     bar.SetTag(Unbound);
     bar.SetEnabled(false);
   }
-  for (const char* name : {"EFFPowerEXLowGainPane", "EFFPowerEXMidGainPane",
-                           "EFFPowerEXHighGainPane"})
+  for (const char* name :
+       {"EFFPowerEXLowGainPane", "EFFPowerEXMidGainPane", "EFFPowerEXHighGainPane"})
     Get<ValuePane>(name).SetHint("23");
   Get<ValuePane>("HintEffDirectPane").SetHint("23");
   for (const char* name : {"EFFPowerEXLowFreEdit", "EFFPowerEXHighFreEdit"}) {

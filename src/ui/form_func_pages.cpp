@@ -32,8 +32,8 @@ void TForm3::BuildMusicSubPage(TabSheet& sheet) {
   struct Input {
     std::string_view chinese, english;
   };
-  constexpr std::array<Input, 4> inputs{{{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"},
-                                         {"光钎", "OPTI"}}};
+  constexpr std::array<Input, 4> inputs{
+      {{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"}, {"光钎", "OPTI"}}};
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     b.LabelledRadio(&sheet, "RzRadioButton" + std::to_string(i + 1),
                     {Col1 + LabelWidth + 2 + 62 * static_cast<int>(i), 79, 60, 20},
@@ -69,8 +69,7 @@ void TForm3::BuildMicSubPage(TabSheet& sheet) {
   b.BarRow(&sheet, Col1, 182, "频率", "Frequency", "MicPowerFreBar", "MicPowerFrePane");
 
   b.Title(&sheet, MicCol2, 4, 300, "压缩器 (全部话筒)", "Compressor (all microphones)");
-  b.ComboRow(&sheet, MicCol2, 26, "开关", "Switch", "MicRmsSwBox", "0", CompressorSwitchItems,
-             70);
+  b.ComboRow(&sheet, MicCol2, 26, "开关", "Switch", "MicRmsSwBox", "0", CompressorSwitchItems, 70);
   b.BarRow(&sheet, MicCol2, 52, "门限", "Level", "MicRmsLevelBar", "MicRmsLevelPane");
   b.BarRow(&sheet, MicCol2, 78, "启动时间", "Attack", "MicRmsAttackBar", "MicRmsAttackPane");
   b.BarRow(&sheet, MicCol2, 104, "释放时间", "Release", "MicRmsReleaseBar", "MicRmsReleasePane");

@@ -42,7 +42,7 @@ inline constexpr Rgb HeadingColour{140, 190, 240};
 
 // The graph markers in MarkerTable order; each marker's Tag is its index.
 inline constexpr std::array<std::string_view, 17> MarkerNames{
-    "EP1", "EP2", "EP3", "EP4", "EP5", "EP6", "EP7", "EP8", "EP9",
+    "EP1",  "EP2",  "EP3",  "EP4",  "EP5",  "EP6",  "EP7", "EP8", "EP9",
     "EP10", "EP11", "EP12", "EP13", "EP14", "EP15", "HPF", "LPF",
 };
 

@@ -24,7 +24,8 @@ std::vector<std::string> SlotItems() {
 // "0.0dB", "-1.0dB", ... "-15.0dB".
 std::vector<std::string> BassBoostItems() {
   std::vector<std::string> items;
-  for (int db = 0; db <= 15; ++db) items.push_back(db == 0 ? "0.0dB" : "-" + std::to_string(db) + ".0dB");
+  for (int db = 0; db <= 15; ++db)
+    items.push_back(db == 0 ? "0.0dB" : "-" + std::to_string(db) + ".0dB");
   return items;
 }
 

@@ -42,11 +42,16 @@ inline constexpr std::array<PageButtonSpec, PageButtonCount> PageButtonSpecs{{
 // The page a page button shows, from its Tag.
 constexpr int PageOfButtonTag(int tag) {
   switch (tag) {
-    case 2: return 1;
-    case 3: return 2;
-    case 8: return 3;
-    case 9: return 4;
-    default: return 0;
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    case 8:
+      return 3;
+    case 9:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -71,7 +76,7 @@ inline constexpr std::array<FixedText, 8> FixedTexts{{
 // The band type items of the EQ band boxes (Hint "1") in both languages.
 inline constexpr std::array<std::string_view, 3> BandTypeChinese{"参量均衡", "低棚架", "高棚架"};
 inline constexpr std::array<std::string_view, 3> BandTypeEnglish{"Parametric", "Low Shelf",
-                                                                "High Shelf"};
+                                                                 "High Shelf"};
 
 // The channel caption's parts.
 inline constexpr std::string_view CurrentChannelChinese = "[ 当前通道:";

@@ -14,8 +14,8 @@ constexpr Rgb GraphPanelColour{21, 21, 21};
 constexpr int PageTabHeight = 10;
 
 // Visible order of the page buttons in the column (the mixer and factory buttons last, hidden).
-constexpr std::array<int, PageButtonCount> PageButtonSlot{0, 1, 2, 12, 3, 4, 5, 6, 11, 13,
-                                                         7, 8, 9, 10};
+constexpr std::array<int, PageButtonCount> PageButtonSlot{0, 1,  2,  12, 3, 4, 5,
+                                                          6, 11, 13, 7,  8, 9, 10};
 
 }  // namespace
 
@@ -69,8 +69,8 @@ void TForm3::BuildTopStrip() {
   b.Text(&strip, {}, {x, 8, 60, 16}, "反馈抑制", "Anti-FB");
   b.Combo(&strip, "MicFBETypeBox", {x + 62, 5, 62, 22}, "0", FeedbackEliminatorItems, 3);
 
-  Label& link = b.Text(&strip, "LinkLabel", {866, 8, 170, 16}, "设备未连接",
-                       "Device is not connected");
+  Label& link =
+      b.Text(&strip, "LinkLabel", {866, 8, 170, 16}, "设备未连接", "Device is not connected");
   link.SetFontColour({0, 114, 227});
   b.Status(&strip, "LinkDeviceLaber", {1040, 8, 60, 16}, "");
 

@@ -17,15 +17,14 @@
 #include <string>
 
 #include "eq/eq_graph.h"
-#include "ui/control_map.h"
-#include "ui/eq_edit.h"
-#include "eq/eq_graph.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/link_ui.h"
 #include "link/link_window.h"
 #include "link/status_window.h"
 #include "platform/controls.h"
+#include "ui/control_map.h"
+#include "ui/eq_edit.h"
 #include "ui/form_main.h"
 #include "ui/presets_file_state.h"
 #include "ui/value_context.h"

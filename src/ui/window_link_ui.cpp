@@ -5,8 +5,7 @@
 
 namespace qv {
 
-WindowLinkUi::WindowLinkUi(TForm3& form)
-    : form_(form), linkLabel_(form.Get<Label>("LinkLabel")) {}
+WindowLinkUi::WindowLinkUi(TForm3& form) : form_(form), linkLabel_(form.Get<Label>("LinkLabel")) {}
 
 int WindowLinkUi::UiLanguage() const { return window_ ? window_->UiLanguage : 1; }
 
@@ -33,7 +32,9 @@ void WindowLinkUi::StatusWindowChanged(const StatusWindowModel& status) {
 
 int WindowLinkUi::SysModeIndex() const { return form_.Get<ComboBox>("SysModeBox").ItemIndex(); }
 
-void WindowLinkUi::SelectSysMode(int index) { form_.Get<ComboBox>("SysModeBox").SetItemIndex(index); }
+void WindowLinkUi::SelectSysMode(int index) {
+  form_.Get<ComboBox>("SysModeBox").SetItemIndex(index);
+}
 
 void WindowLinkUi::SetSysModeItems(const std::vector<std::string>& items) {
   form_.Get<ComboBox>("SysModeBox").SetItems(items);

@@ -19,7 +19,7 @@ constexpr const char* MachineAddress = "02FC00000001";
 
 // A machine with one serial port of its own and one network adapter.
 class OnePortMachine : public SystemInfo {
-public:
+ public:
   std::vector<std::string> SerialPortNames() override { return {"ttyS7", "/dev/pts/90"}; }
   std::string GetAdapterAddresses() override { return MachineAddress; }
 };

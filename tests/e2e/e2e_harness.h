@@ -46,7 +46,7 @@ inline std::string SimProgram() {
 
 // English interface on an English machine: the link failure and model boxes are shown.
 class RecordingUi : public NullLinkUi {
-public:
+ public:
   int NonChineseLocale() const override { return 1; }
   void AddMemoLine(const std::string& line) override { memo.push_back(line); }
   void StatusWindowChanged(const StatusWindowModel& status) override { lastStatus = status; }

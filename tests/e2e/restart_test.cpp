@@ -35,7 +35,7 @@ constexpr RestartCase RestartCases[] = {
 constexpr int KillAtChannel = 5;
 
 class RestartTest : public testing::TestWithParam<RestartCase> {
-protected:
+ protected:
   // The same TCP port again (the processor comes back at its address), or a new pseudo-terminal.
   std::unique_ptr<SimProcess> StartSim(int tcpPort) {
     const std::vector<std::string> args =

@@ -28,7 +28,7 @@ inline constexpr int SimStartMs = 10000;
 inline constexpr int SimAnswerMs = 10000;
 
 class SimProcess {
-public:
+ public:
   // program: the quelvox-sim executable; args: its options. Waits for one announcement line per
   // --tcp and --pty given.
   SimProcess(const std::string& program, const std::vector<std::string>& args) {
@@ -116,7 +116,7 @@ public:
     process_.waitForFinished(SimStartMs);
   }
 
-private:
+ private:
   std::optional<std::string> ReadLine(int ms) {
     const bool got = WaitUntil(
         [this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, ms);

@@ -1,7 +1,7 @@
 // Cardinal spline segments of the summed curve.
-#include <gtest/gtest.h>
-
 #include "eq/cardinal_spline.h"
+
+#include <gtest/gtest.h>
 
 namespace qv {
 namespace {
@@ -18,8 +18,10 @@ TEST(CardinalSegments, RunThroughEveryPointWithSharedTangents) {
   }
   // Smooth joins: the controls on both sides of an inner point are mirror images.
   for (std::size_t i = 0; i + 1 < segs.size(); ++i) {
-    EXPECT_DOUBLE_EQ(segs[i].to.x - segs[i].control2.x, segs[i + 1].control1.x - segs[i + 1].from.x);
-    EXPECT_DOUBLE_EQ(segs[i].to.y - segs[i].control2.y, segs[i + 1].control1.y - segs[i + 1].from.y);
+    EXPECT_DOUBLE_EQ(segs[i].to.x - segs[i].control2.x,
+                     segs[i + 1].control1.x - segs[i + 1].from.x);
+    EXPECT_DOUBLE_EQ(segs[i].to.y - segs[i].control2.y,
+                     segs[i + 1].control1.y - segs[i + 1].from.y);
   }
   // Tension 0.5 is Catmull-Rom: the tangent at point 2 is half the chord from point 1 to 3,
   // and a Bezier control sits a third of the tangent away.

@@ -36,9 +36,9 @@ TEST_F(DrawEqTest, GatherReportsTheBandCountAndTheControlsOfEachMarker) {
 
 TEST_F(DrawEqTest, GatherReadsBandsFromThePositions) {
   FlatChannel(ChMusic);
-  SetBand(ChMusic, 0, {0, 1000, 166, 49, 25});   // parametric: Q from field 3 ("4.00")
-  SetBand(ChMusic, 1, {1, 200, 120, 49, 20});    // low shelf: Q from field 4 ("0.75")
-  SetBand(ChMusic, 2, {10, 0, 150, 49, 30});     // bypassed, no frequency: drawn at 20 Hz
+  SetBand(ChMusic, 0, {0, 1000, 166, 49, 25});  // parametric: Q from field 3 ("4.00")
+  SetBand(ChMusic, 1, {1, 200, 120, 49, 20});   // low shelf: Q from field 4 ("0.75")
+  SetBand(ChMusic, 2, {10, 0, 150, 49, 30});    // bypassed, no frequency: drawn at 20 Hz
   graph.GatherCurveSet(ChMusic);
   const auto& set = graph.CurveSet();
   EXPECT_EQ(set[0].type, 0);
@@ -177,7 +177,8 @@ TEST_F(DrawEqTest, HighPassWithoutFrequencyIsDrawnAtTwoKilohertzWithAMessage) {
   struct Case {
     int channel;
     const char* message;
-  } cases[] = {{ChMusic, "EQDataConvert:16"}, {ChEcho, "EQDataConvert:15"}, {ChReverb, "EQDataConvert:7"}};
+  } cases[] = {
+      {ChMusic, "EQDataConvert:16"}, {ChEcho, "EQDataConvert:15"}, {ChReverb, "EQDataConvert:7"}};
   for (const Case& c : cases) {
     FlatChannel(c.channel);
     SetFilters(c.channel, 2, 0, 2, 0);  // the low-pass frequency has no such check

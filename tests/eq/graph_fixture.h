@@ -13,7 +13,7 @@
 namespace qv {
 
 class FakeControls : public GraphControls {
-public:
+ public:
   bool refreshing = false;
   std::map<ParamCode, std::string> texts;
   bool RefreshInProgress() const override { return refreshing; }
@@ -25,7 +25,7 @@ public:
 };
 
 class FakeMetrics : public LabelMetrics {
-public:
+ public:
   LabelSize InfoLabelSize(const std::string& text) const override {
     int lines = 1, longest = 0, current = 0;
     for (char c : text) {
@@ -46,7 +46,7 @@ struct BandPositions {
 };
 
 class GraphTest : public ::testing::Test {
-protected:
+ protected:
   GraphTest() : graph(model, controls, dialogs, metrics) { graph.DrawGrid(false); }
 
   void SetBand(int channel, int band, const BandPositions& b) {
@@ -74,7 +74,9 @@ protected:
     }
     SetFilters(channel, 0, 20, 0, 20000);
   }
-  const MarkerView& Marker(int i) const { return graph.Scene().markers[static_cast<std::size_t>(i)]; }
+  const MarkerView& Marker(int i) const {
+    return graph.Scene().markers[static_cast<std::size_t>(i)];
+  }
 
   Model model;
   FakeControls controls;

@@ -38,8 +38,9 @@ TEST_F(GraphGridTest, DrawsEveryLineInOrderWithItsColour) {
   struct Row {
     int db;
     SceneColour colour;
-  } rows[] = {{-30, GridMajor}, {-29, GridFaint}, {-27, GridMinor}, {-3, GridMinor},
-              {-1, GridFaint},  {0, GridMajor},   {1, GridFaint},   {9, GridMinor},  {12, GridMajor}};
+  } rows[] = {{-30, GridMajor}, {-29, GridFaint}, {-27, GridMinor},
+              {-3, GridMinor},  {-1, GridFaint},  {0, GridMajor},
+              {1, GridFaint},   {9, GridMinor},   {12, GridMajor}};
   for (const Row& r : rows) {
     const GridLine& l = lines[static_cast<std::size_t>(r.db + 30)];
     EXPECT_EQ(l.colour, r.colour) << r.db;
@@ -53,8 +54,8 @@ TEST_F(GraphGridTest, DrawsEveryLineInOrderWithItsColour) {
     std::size_t line;
     int x;
     SceneColour colour;
-  } columns[] = {{43, 0, GridMajor},   {44, 319, GridMajor},  {45, 638, GridMajor},
-                 {46, 957, GridMajor}, {47, 96, GridMinor},   {71, 1053, GridMinor}};
+  } columns[] = {{43, 0, GridMajor},   {44, 319, GridMajor}, {45, 638, GridMajor},
+                 {46, 957, GridMajor}, {47, 96, GridMinor},  {71, 1053, GridMinor}};
   for (const Column& c : columns) {
     EXPECT_EQ(lines[c.line].from, (ScenePoint{c.x, 0})) << c.line;
     EXPECT_EQ(lines[c.line].to, (ScenePoint{c.x, 240})) << c.line;

@@ -1,5 +1,7 @@
 // The prototype method: angle scans, the failure rule, the stopband holds, the placement on the
 // grid, and each designer's prototype against a direct evaluation of its transfer function.
+#include "eq/prototype.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "eq/designers.h"
-#include "eq/prototype.h"
 
 namespace qv {
 namespace {
@@ -21,12 +22,15 @@ TEST(ProtoAngle, ScansCoverZeroToPiAndHoldOutsideTheirStretch) {
     int i;
     double steps;  // angle in multiples of pi/512
   } cases[] = {
-      {AngleScan::Linear, 0, 0},     {AngleScan::Linear, 256, 256}, {AngleScan::Linear, 512, 512},
-      {AngleScan::Shelf, 0, 1},      {AngleScan::Shelf, 119, 1},    {AngleScan::Shelf, 120, 0},
-      {AngleScan::Shelf, 188, 128},  {AngleScan::Shelf, 256, 256},  {AngleScan::Shelf, 392, 512},
-      {AngleScan::Shelf, 393, 511},  {AngleScan::Pass, 140, 1},     {AngleScan::Pass, 141, 256.0 / 116},
-      {AngleScan::Pass, 198, 128},   {AngleScan::Pass, 256, 256},   {AngleScan::Pass, 372, 512},
-      {AngleScan::Pass, 373, 511},   {AngleScan::Pass, 512, 511},
+      {AngleScan::Linear, 0, 0},     {AngleScan::Linear, 256, 256},
+      {AngleScan::Linear, 512, 512}, {AngleScan::Shelf, 0, 1},
+      {AngleScan::Shelf, 119, 1},    {AngleScan::Shelf, 120, 0},
+      {AngleScan::Shelf, 188, 128},  {AngleScan::Shelf, 256, 256},
+      {AngleScan::Shelf, 392, 512},  {AngleScan::Shelf, 393, 511},
+      {AngleScan::Pass, 140, 1},     {AngleScan::Pass, 141, 256.0 / 116},
+      {AngleScan::Pass, 198, 128},   {AngleScan::Pass, 256, 256},
+      {AngleScan::Pass, 372, 512},   {AngleScan::Pass, 373, 511},
+      {AngleScan::Pass, 512, 511},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(ProtoAngle(c.scan, c.i), static_cast<float>(c.steps * step))
@@ -47,7 +51,8 @@ struct Section {
 
 std::vector<Section> Sections() {
   std::vector<Section> s;
-  for (int type : {SectionBessel, SectionButterworth, SectionUser, SectionFirstOrder, SectionPolePair}) {
+  for (int type :
+       {SectionBessel, SectionButterworth, SectionUser, SectionFirstOrder, SectionPolePair}) {
     const int order = type == SectionFirstOrder ? 1 : 2;
     const PolePair pair{4, 1};
     s.push_back({"low-pass", PassCoeffs(false, type, 1.5f, pair), AngleScan::Pass, true, order});
@@ -68,8 +73,8 @@ TEST(ComputePrototype, OnlyLowPassSectionsHaveAZeroNumeratorAtPi) {
       EXPECT_TRUE(p.held.none()) << s.name;
     }
   }
-  const Coeffs others[] = {PeakingCoeffs(4, 12), PeakingCoeffs(128, -30), ShelfCoeffs(false, 1, -12),
-                           ShelfCoeffs(true, 4, 12)};
+  const Coeffs others[] = {PeakingCoeffs(4, 12), PeakingCoeffs(128, -30),
+                           ShelfCoeffs(false, 1, -12), ShelfCoeffs(true, 4, 12)};
   ComputePrototype(others[0], AngleScan::Linear, p);
   EXPECT_TRUE(p.held.none());
   ComputePrototype(others[1], AngleScan::Linear, p);
@@ -110,9 +115,9 @@ TEST(PlaceOnGrid, CentresPointTwoFiftySixAndHoldsTheEnds) {
     int k;
     float expected;
   } cases[] = {
-      {303, 0, 0},     {303, 47, 0},    {303, 48, 1},    {303, 303, 256}, {303, 512, 465},
-      {46, 46, 256},   {46, 0, 210},    {46, 301, 511},  {46, 512, 511},  // 512 is never placed
-      {0, 0, 256},     {0, 255, 511},   {0, 256, 511},   {512, 512, 256}, {512, 0, 0},
+      {303, 0, 0},   {303, 47, 0},  {303, 48, 1},   {303, 303, 256}, {303, 512, 465},
+      {46, 46, 256}, {46, 0, 210},  {46, 301, 511}, {46, 512, 511},  // 512 is never placed
+      {0, 0, 256},   {0, 255, 511}, {0, 256, 511},  {512, 512, 256}, {512, 0, 0},
   };
   Curve out;
   for (const Case& c : cases) {

@@ -27,7 +27,8 @@ TEST(SnapFrequency, SnapsToTheGridAndRoundsToWholeHertz) {
   struct Case {
     int frequency;
     int snapped;
-  } cases[] = {{1000, 1001}, {20, 20}, {11, 11}, {10, 10}, {9, 10}, {0, 10}, {-5, 10}, {20000, 19998}};
+  } cases[] = {{1000, 1001}, {20, 20}, {11, 11}, {10, 10},
+               {9, 10},      {0, 10},  {-5, 10}, {20000, 19998}};
   for (const Case& c : cases) {
     EXPECT_EQ(SnapFrequency(c.frequency), c.snapped) << c.frequency;
   }
@@ -50,12 +51,12 @@ TEST(BandResponse, FlatCurvesAreExactlyZeroEverywhere) {
     float q;
     float gain;
   } cases[] = {
-      {1000, 0, 4.0f, 0.0f},     {20, 0, 0.1f, 0.0f},     {20000, 0, 128.0f, 0.0f},
-      {500, 1, 1.0f, 0.0f},      {500, 2, 0.5f, 0.0f},     // shelves at 0 dB
-      {1000, 10, 4.0f, 12.0f},   {1000, 11, 1.0f, -30.0f}, {1000, 12, 1.0f, 6.0f},  // bypassed
-      {1000, 5, 4.0f, 12.0f},    {1000, 99, 4.0f, -12.0f},
-      {80, 100, 1.0f, 0.0f},     {8000, 200, 1.0f, 0.0f},  // filters "OFF"
-      {80, 110, 1.0f, 0.0f},     {8000, 256 + 200, 1.0f, 0.0f},  // t = b mod 10, low byte only
+      {1000, 0, 4.0f, 0.0f},   {20, 0, 0.1f, 0.0f},           {20000, 0, 128.0f, 0.0f},
+      {500, 1, 1.0f, 0.0f},    {500, 2, 0.5f, 0.0f},  // shelves at 0 dB
+      {1000, 10, 4.0f, 12.0f}, {1000, 11, 1.0f, -30.0f},      {1000, 12, 1.0f, 6.0f},  // bypassed
+      {1000, 5, 4.0f, 12.0f},  {1000, 99, 4.0f, -12.0f},      {80, 100, 1.0f, 0.0f},
+      {8000, 200, 1.0f, 0.0f},                                 // filters "OFF"
+      {80, 110, 1.0f, 0.0f},   {8000, 256 + 200, 1.0f, 0.0f},  // t = b mod 10, low byte only
   };
   for (const Case& c : cases) {
     const Curve curve = Response(c.frequency, c.type, c.q, c.gain);
@@ -92,7 +93,7 @@ TEST(BandResponse, SubstitutesQValues) {
     float given;
     float drawnAs;
   } cases[] = {
-      {0, 128.0f, 116.0f}, {0, 121.0f, 115.0f}, {0, 0.05f, 0.1f}, {0, -3.0f, 0.1f},
+      {0, 128.0f, 116.0f}, {0, 121.0f, 115.0f}, {0, 0.05f, 0.1f},   {0, -3.0f, 0.1f},
       {1, 9.0f, 4.0f},     {2, 100.0f, 4.0f},   {1, 0.0f, 0.1f},  // shelf slope held at 4
       {103, 9.0f, 4.0f},   {204, 5.0f, 4.0f},   {108, 50.0f, 4.0f}, {208, 0.01f, 0.1f},
   };
@@ -126,9 +127,9 @@ TEST(BandResponse, FilterTypesAtTheirCornerFrequency) {
     int t;
     double corner;
   } cases[] = {
-      {1, bessel},          {2, butter},       {3, 2 * butter},           {4, user},
-      {5, 2 * bessel},      {6, butter},       // the two pole pairs of order 4 make -3.01
-      {7, 2 * butter},      {8, 2 * user},     {9, 2 * (0.0 + butter)},  // Q 1 pair + 1st order
+      {1, bessel},     {2, butter},     {3, 2 * butter},
+      {4, user},       {5, 2 * bessel}, {6, butter},  // the two pole pairs of order 4 make -3.01
+      {7, 2 * butter}, {8, 2 * user},   {9, 2 * (0.0 + butter)},  // Q 1 pair + 1st order
   };
   for (int base : {100, 200}) {
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@
 namespace {
 
 class CountingUi : public qv::NullLinkUi {
-public:
+ public:
   void SetNormalVolume(qv::VolumeBar, int) override { ++volumes; }
   int volumes = 0;
 };

@@ -34,7 +34,7 @@ std::vector<Request> Requests(const std::vector<DeviceFrame>& frames) {
 }
 
 class ConnectTest : public ::testing::Test {
-protected:
+ protected:
   // Checks the download that just ended: every request in order, each frame intact.
   void ExpectFullDownload(std::size_t frameSize) {
     const auto frames = rig.device.FramesSinceHello();
@@ -118,7 +118,9 @@ TEST_F(ConnectTest, KeepAliveEveryFifthHoldTickWhileAnswered) {
     EXPECT_EQ(after[i].address, RegLinkCommand);
     EXPECT_EQ(after[i].value, KeepAlive);
     EXPECT_EQ(after[i].wire.size(), 30u);  // back to the long frame once online
-    if (i > 0) EXPECT_EQ(after[i].atMs - after[i - 1].atMs, 5 * HoldInterval);
+    if (i > 0) {
+      EXPECT_EQ(after[i].atMs - after[i - 1].atMs, 5 * HoldInterval);
+    }
   }
   EXPECT_EQ(rig.link.WaitPeriods, 0);
   EXPECT_EQ(rig.link.LinkState, LinkOnline);

@@ -8,7 +8,7 @@ namespace qv::test {
 namespace {
 
 class OnlineTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rig.Create();
     ASSERT_TRUE(rig.RunUntilOnline());

@@ -2,6 +2,7 @@
 // A scripted processor behind fake transports, and a rig that wires a link controller to it on a
 // manual clock. The device takes the key from each hello, unscrambles every later frame, records
 // it, and answers after replyDelayMs unless the test says otherwise.
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -38,15 +39,17 @@ struct DeviceFrame {
 // The device's reply frames. Byte 0 is the sync byte 05h (the report ID 01h over USB).
 inline Bytes ReplyFrame(std::uint8_t lead, std::uint8_t echo, int kind, int value, Bytes payload,
                         std::size_t length) {
-  Bytes f{lead,
-          TagByte,
-          static_cast<std::uint8_t>(length - 3),
-          echo,
-          0,
-          static_cast<std::uint8_t>(kind),
-          static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value & 0xFF)};
-  f.insert(f.end(), payload.begin(), payload.end());
+  Bytes f(8 + payload.size(), 0);
+  const std::uint8_t head[8] = {lead,
+                                TagByte,
+                                static_cast<std::uint8_t>(length - 3),
+                                echo,
+                                0,
+                                static_cast<std::uint8_t>(kind),
+                                static_cast<std::uint8_t>(value >> 8),
+                                static_cast<std::uint8_t>(value & 0xFF)};
+  std::copy(std::begin(head), std::end(head), f.begin());
+  std::copy(payload.begin(), payload.end(), f.begin() + 8);
   f.resize(length - 1, 0);
   f.push_back(Checksum(f));
   return f;
@@ -58,7 +61,7 @@ inline Bytes StatusReply(std::uint8_t lead, int code, std::uint8_t health = 0x55
 }
 
 class ScriptedDevice {
-public:
+ public:
   explicit ScriptedDevice(ManualClock& clock) : clock_(clock), timer_(clock.CreateTimer(1)) {
     timer_->OnTimer = [this] { Deliver(); };
     for (int c = 0; c < ChannelCount; ++c)
@@ -113,7 +116,7 @@ public:
     return n;
   }
 
-private:
+ private:
   struct Pending {
     std::int64_t due;
     int transport;
@@ -196,7 +199,7 @@ private:
 
 // Ports that hand every write to the device and pass its answers back.
 class DeviceSerial : public FakeSerial {
-public:
+ public:
   explicit DeviceSerial(ScriptedDevice& d) : device(d) { open = false; }
   bool Open(const std::string& name, int b) override {
     opened.push_back(name);
@@ -215,7 +218,7 @@ public:
 };
 
 class DeviceTcp : public FakeTcp {
-public:
+ public:
   explicit DeviceTcp(ScriptedDevice& d) : device(d) { active = false; }
   void Connect(const std::string& h, int p) override {
     FakeTcp::Connect(h, p);
@@ -232,7 +235,7 @@ public:
 };
 
 class DeviceHid : public FakeHid {
-public:
+ public:
   explicit DeviceHid(ScriptedDevice& d) : device(d) { open = false; }
   bool Open(const std::string& path) override {
     openedPath = path;
@@ -250,7 +253,7 @@ public:
 };
 
 class FakeSystemInfo : public SystemInfo {
-public:
+ public:
   std::vector<std::string> SerialPortNames() override { return ports; }
   std::string GetAdapterAddresses() override { return addresses; }
   std::vector<std::string> ports;

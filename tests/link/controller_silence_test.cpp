@@ -8,7 +8,7 @@ namespace qv::test {
 namespace {
 
 class SilenceTest : public ::testing::Test {
-protected:
+ protected:
   std::vector<DeviceFrame> FramesFrom(std::size_t first) const {
     return {rig.device.frames.begin() + static_cast<long>(first), rig.device.frames.end()};
   }

@@ -22,7 +22,7 @@ unsigned SumOf(const Bytes& b, std::size_t count) {
 }
 
 class FramesTest : public ::testing::Test {
-protected:
+ protected:
   FramesTest() { rig.link.ScrambleKey = TestKey; }
   Bytes OnlyFrame() {
     auto frames = rig.Frames();
@@ -125,9 +125,9 @@ struct LengthCase {
 
 TEST_F(FramesTest, PayloadLengthMovesTheChecksumOverStreamsOnly) {
   const LengthCase cases[] = {
-      {TransportUart, 8, 11, 10, 8},  {TransportUart, 27, 30, 29, 27},
-      {TransportTcp, 8, 11, 10, 8},   {TransportTcp, 27, 30, 29, 27},
-      {TransportUsb, 8, 65, 29, 27},  {TransportUsb, 27, 65, 29, 27},
+      {TransportUart, 8, 11, 10, 8}, {TransportUart, 27, 30, 29, 27},
+      {TransportTcp, 8, 11, 10, 8},  {TransportTcp, 27, 30, 29, 27},
+      {TransportUsb, 8, 65, 29, 27}, {TransportUsb, 27, 65, 29, 27},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "transport " << c.transport << " N " << +c.payloadLength);
@@ -229,9 +229,9 @@ TEST_F(FramesTest, PayloadFramesFillFromByteSix) {
     std::size_t payloadBytes;  // payload bytes that reach the frame
   };
   const Case cases[] = {
-      {TransportUart, 27, 30, 23}, {TransportTcp, 8, 11, 4},
-      {TransportUsb, 27, 65, 23},  {TransportUsb, 8, 65, 23},
-      {TransportUart, 40, 43, 23},  // longer than the payload: the rest is tail
+      {TransportUart, 27, 30, 23}, {TransportTcp, 8, 11, 4},    {TransportUsb, 27, 65, 23},
+      {TransportUsb, 8, 65, 23},   {TransportUart, 40, 43, 23},  // longer than the payload: the
+                                                                 // rest is tail
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "transport " << c.transport << " N " << +c.length);

@@ -14,7 +14,7 @@
 namespace qv::test {
 
 class FakeHid : public HidPort {
-public:
+ public:
   std::vector<HidDeviceInfo> Enumerate() override { return devices; }
   bool Open(const std::string& path) override {
     open = !path.empty();
@@ -40,7 +40,7 @@ public:
 };
 
 class FakeSerial : public SerialPort {
-public:
+ public:
   bool Open(const std::string& name, int b) override {
     portName = name;
     baud = b;
@@ -63,7 +63,7 @@ public:
 };
 
 class FakeTcp : public TcpPort {
-public:
+ public:
   void Connect(const std::string& h, int p) override {
     host = h;
     port = p;
@@ -80,20 +80,20 @@ public:
 };
 
 class FakeTimer : public Timer {
-public:
+ public:
   explicit FakeTimer(int ms = 0) : interval_(ms) {}
   void SetInterval(int ms) override { interval_ = ms; }
   int Interval() const override { return interval_; }
   void SetEnabled(bool on) override { enabled_ = on; }
   bool Enabled() const override { return enabled_; }
 
-private:
+ private:
   int interval_;
   bool enabled_ = false;
 };
 
 class RecordingLinkUi : public LinkUi {
-public:
+ public:
   int UiLanguage() const override { return language; }
   int NonChineseLocale() const override { return nonChineseLocale; }
   TextComponent& LinkLabel() override { return linkLabel; }

@@ -14,10 +14,8 @@ TEST(BilingualTextTest, CaptionTakesTheLanguageShown) {
     const char* hint;
   };
   const Case cases[] = {
-      {ComponentKind::Label, 0, "Connect", "联机"},
-      {ComponentKind::Label, 1, "联机", "Connect"},
-      {ComponentKind::Label, 2, "Connect", "联机"},
-      {ComponentKind::MenuItem, 1, "联机", "Connect"},
+      {ComponentKind::Label, 0, "Connect", "联机"}, {ComponentKind::Label, 1, "联机", "Connect"},
+      {ComponentKind::Label, 2, "Connect", "联机"}, {ComponentKind::MenuItem, 1, "联机", "Connect"},
       {ComponentKind::Other, 1, "old", "older"},  // a button keeps its texts
   };
   for (const auto& c : cases) {
@@ -29,7 +27,7 @@ TEST(BilingualTextTest, CaptionTakesTheLanguageShown) {
 }
 
 class LinkStatusTest : public ::testing::Test {
-protected:
+ protected:
   LinkStatusTest() {
     for (FakeTimer* t : {&rig.timer1, &rig.timer2, &rig.holdTimer}) t->SetEnabled(true);
   }

@@ -11,15 +11,16 @@ namespace {
 // A well-formed UART reply: sync, tag, N, echo, address, value, payload, checksum (N+3 bytes).
 Bytes Reply(int kind, int value, const Bytes& payload = {}, int addressHigh = 0,
             std::uint8_t echo = CmdRead) {
-  Bytes f{SerialSync,
-          TagByte,
-          0,
-          echo,
-          static_cast<std::uint8_t>(addressHigh),
-          static_cast<std::uint8_t>(kind),
-          static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value & 0xFF)};
-  f.insert(f.end(), payload.begin(), payload.end());
+  Bytes f = {SerialSync,
+             TagByte,
+             0,
+             echo,
+             static_cast<std::uint8_t>(addressHigh),
+             static_cast<std::uint8_t>(kind),
+             static_cast<std::uint8_t>(value >> 8),
+             static_cast<std::uint8_t>(value & 0xFF)};
+  f.reserve(f.size() + payload.size() + 1);
+  for (std::uint8_t b : payload) f.push_back(b);
   f[2] = static_cast<std::uint8_t>(f.size() - 2);
   f.push_back(Checksum(f));
   return f;
@@ -54,7 +55,7 @@ void ParseExact(Link& link, const Bytes& frame) {
 }
 
 class ReplyParserTest : public ::testing::Test {
-protected:
+ protected:
   ReplyParserTest() {
     rig.link.OnLinkEvent = [this](int e) { events.push_back(e); };
   }
@@ -85,8 +86,8 @@ Observed Observe(const LinkRig& r, const std::vector<int>& events) {
 
 TEST_F(ReplyParserTest, BlockReplyStoresWordsBelowIndex84) {
   for (int i = 80; i < 90; ++i) rig.model.DeviceImage[ChMusic][i] = -1;
-  Bytes payload = Words({0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707, 0x0808,
-                         0x0909, 0x0A0A});
+  Bytes payload =
+      Words({0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A});
   Parse(Reply(RegBlockRead, ChMusic * 256 + 80, payload));
   EXPECT_EQ(rig.model.DeviceImage[ChMusic][80], 0x0101);
   EXPECT_EQ(rig.model.DeviceImage[ChMusic][83], 0x0404);
@@ -99,9 +100,9 @@ TEST_F(ReplyParserTest, BlockReplyWithoutWordsOrForAnUnknownChannelStoresNothing
   const auto before = rig.model.DeviceImage;
   const Bytes tenWords = Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   const Bytes cases[] = {
-      Reply(RegBlockRead, ChMusic * 256),                     // N = 6
-      Reply(RegBlockRead, 18 * 256, tenWords),                // channel 18
-      Reply(RegBlockRead, 255 * 256 + 250, tenWords),         // channel 255
+      Reply(RegBlockRead, ChMusic * 256),              // N = 6
+      Reply(RegBlockRead, 18 * 256, tenWords),         // channel 18
+      Reply(RegBlockRead, 255 * 256 + 250, tenWords),  // channel 255
   };
   for (const Bytes& frame : cases) {
     rig.link.ReplyState = 3;
@@ -146,7 +147,7 @@ TEST_F(ReplyParserTest, StatusAcknowledgements) {
     bool acknowledged;
     std::vector<int> events;
   };
-  const Case cases[] = {{2, true, {}}, {4, true, {}}, {7, true, {}}, {8, true, {}},
+  const Case cases[] = {{2, true, {}},  {4, true, {}},  {7, true, {}},       {8, true, {}},
                         {6, false, {}}, {3, false, {}}, {0x0102, false, {}}, {15, false, {10}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -215,15 +216,15 @@ TEST_F(ReplyParserTest, BadChecksumIsLoggedAndTheFrameStillApplies) {
   EXPECT_EQ(rig.model.DeviceImage[ChMic2][0], 0x1234);
   ASSERT_EQ(rig.ui.memo.size(), 3u);
   EXPECT_EQ(rig.ui.memo[0], "0********************");
-  EXPECT_EQ(rig.ui.memo[1], "校验数据匹配不一致:" + std::to_string(good) + "得到的验证数据:" +
-                                std::to_string(good + 1));
+  EXPECT_EQ(rig.ui.memo[1], "校验数据匹配不一致:" + std::to_string(good) +
+                                "得到的验证数据:" + std::to_string(good + 1));
   EXPECT_EQ(rig.ui.memo[2], "接收到的错误数据: " + HexBytes(frame));
 }
 
 TEST_F(ReplyParserTest, BadChecksumDumpHidesThePasswordWords) {
   // System words 30..39: the password sits in words 35 and 36 (frame bytes 18..21).
-  Bytes frame = Reply(RegBlockRead, ChSystem * 256 + 30,
-                      Words({1, 2, 3, 4, 5, 0x0C22, 0x0038, 8, 9, 10}));
+  Bytes frame =
+      Reply(RegBlockRead, ChSystem * 256 + 30, Words({1, 2, 3, 4, 5, 0x0C22, 0x0038, 8, 9, 10}));
   frame.back() = static_cast<std::uint8_t>(frame.back() + 1);
   Parse(frame);
   ASSERT_EQ(rig.ui.memo.size(), 3u);

@@ -10,7 +10,7 @@ constexpr ParamCode GainA = MakeCode(ChMusic, 30);
 constexpr ParamCode GainB = MakeCode(ChMic1, 30);
 
 class SendQueueTest : public ::testing::Test {
-protected:
+ protected:
   SendQueueTest() {
     rig.link.LinkState = LinkOnline;
     rig.link.ReadyFlag = true;

@@ -27,7 +27,7 @@ TEST(TransferTest, PercentIsNearestWithHalvesToEven) {
 }
 
 class TransferStepTest : public ::testing::Test {
-protected:
+ protected:
   TransferStepTest() { rig.link.TransferTotal = MaxChannel; }
   // (address, value) and length of the only frame written.
   void ExpectFrame(int address, int value, std::size_t length) {

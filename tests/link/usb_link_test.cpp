@@ -21,7 +21,7 @@ TEST(HidDescribeTest, Texts) {
 }
 
 class UsbLinkTest : public ::testing::Test {
-protected:
+ protected:
   UsbLinkTest() { rig.Make(); }
   ControllerRig rig;
 };

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "model/model.h"
 #include "fake_hooks.h"
+#include "model/model.h"
 
 namespace qv {
 namespace {
 
 class BulkTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { m.hooks = &hooks; }
   // Distinct words everywhere so a copy from the wrong place shows.
   void FillImage() {
@@ -68,7 +68,7 @@ TEST_F(BulkTest, CopyAllBetweenOutputsRotatesEffectLrAndKeepsTheGroup) {
   for (int idx = ParamCount[ChOut6]; idx < ImageWidth; ++idx)
     EXPECT_EQ(m.DeviceImage[ChOut6][idx], before[ChOut6][idx]) << idx;
   EXPECT_EQ(m.ChannelValues[ChOut6][11], 0);  // the caller refreshes
-  EXPECT_TRUE(hooks.sent.empty());                          // offline
+  EXPECT_TRUE(hooks.sent.empty());            // offline
   EXPECT_TRUE(hooks.refreshed.empty());
 }
 
@@ -131,8 +131,9 @@ TEST_F(BulkTest, CopyRejectsSameMissingAndEqlessChannels) {
   const auto before = m.DeviceImage;
   const struct {
     int src, dst, mode;
-  } cases[] = {{ChOut1, ChOut1, 1}, {ChOut1, 18, 1}, {-1, ChOut1, 0}, {ChOut1, AllChannels, 0},
-               {ChSystem, ChMusic, 0}, {ChMusic, ChFactory, 0}, {ChOut1, ChOut2, 2}};
+  } cases[] = {{ChOut1, ChOut1, 1},      {ChOut1, 18, 1},        {-1, ChOut1, 0},
+               {ChOut1, AllChannels, 0}, {ChSystem, ChMusic, 0}, {ChMusic, ChFactory, 0},
+               {ChOut1, ChOut2, 2}};
   hooks.online = true;
   for (const auto& c : cases) CopyChannel(m, c.src, c.dst, c.mode);
   EXPECT_EQ(m.DeviceImage, before);
@@ -178,7 +179,8 @@ TEST_F(BulkTest, ResetEqSpreadsBandsOverTheGraph) {
       const int base = EqStart[c.channel] + 5 * b;
       const int expected[5] = {0, c.freqs[b], 150, 61, 25};
       for (int f = 0; f < 5; ++f) {
-        EXPECT_EQ(m.DeviceImage[c.channel][base + f], expected[f]) << c.channel << "/" << b << "/" << f;
+        EXPECT_EQ(m.DeviceImage[c.channel][base + f], expected[f])
+            << c.channel << "/" << b << "/" << f;
         EXPECT_EQ(m.ChannelValues[c.channel][base + f], expected[f]);
       }
     }
@@ -256,7 +258,8 @@ TEST(GraphGrid, EndsAndRoundTrip) {
   EXPECT_NEAR(FreqToGraphIndex(24000.0), 512.0, 1e-9);
   EXPECT_DOUBLE_EQ(FreqToGraphIndex(0.0), FreqToGraphIndex(1.0));  // clamped below 1 Hz
   EXPECT_DOUBLE_EQ(FreqToGraphIndex(-50.0), FreqToGraphIndex(1.0));
-  for (double i : {1.0, 100.5, 256.0, 499.0}) EXPECT_NEAR(FreqToGraphIndex(GraphIndexToFreq(i)), i, 1e-9);
+  for (double i : {1.0, 100.5, 256.0, 499.0})
+    EXPECT_NEAR(FreqToGraphIndex(GraphIndexToFreq(i)), i, 1e-9);
 }
 
 }  // namespace

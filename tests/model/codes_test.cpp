@@ -14,18 +14,18 @@ struct LocateCase {
 
 TEST(LocateEqField, FieldsBandsAndPseudoBands) {
   const LocateCase cases[] = {
-      {ChMusic, 24, 0},               // band 0 mode
-      {ChMusic, 25, 1},               // band 0 frequency
-      {ChMusic, 83, 4 + 11 * 256},    // last shelf Q
-      {ChMusic, 16, 12 * 256},        // high-pass type
-      {ChMusic, 17, 12 * 256},        // high-pass frequency
-      {ChMusic, 18, 12 * 256},        // high-pass Q
-      {ChMusic, 19, 13 * 256},        // low-pass type
-      {ChMusic, 21, 13 * 256},        // low-pass Q
-      {ChMusic, 22, 255},             // no parameter
-      {ChMusic, 23, 255},             // EQ bypass
-      {ChMusic, 15, 255},             // below the header
-      {ChMusic, 84, 255},             // past the channel's parameters
+      {ChMusic, 24, 0},             // band 0 mode
+      {ChMusic, 25, 1},             // band 0 frequency
+      {ChMusic, 83, 4 + 11 * 256},  // last shelf Q
+      {ChMusic, 16, 12 * 256},      // high-pass type
+      {ChMusic, 17, 12 * 256},      // high-pass frequency
+      {ChMusic, 18, 12 * 256},      // high-pass Q
+      {ChMusic, 19, 13 * 256},      // low-pass type
+      {ChMusic, 21, 13 * 256},      // low-pass Q
+      {ChMusic, 22, 255},           // no parameter
+      {ChMusic, 23, 255},           // EQ bypass
+      {ChMusic, 15, 255},           // below the header
+      {ChMusic, 84, 255},           // past the channel's parameters
       {ChMusic, 255, 255},
       {ChSystem, 0, 255},
       {ChSystem, 38, 255},
@@ -47,7 +47,8 @@ TEST(LocateEqField, FieldsBandsAndPseudoBands) {
       {ChMic4, 40, 1 + 3 * 256},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LocateEqField(MakeCode(c.ch, c.idx)), c.expected) << "ch " << c.ch << " idx " << c.idx;
+    EXPECT_EQ(LocateEqField(MakeCode(c.ch, c.idx)), c.expected)
+        << "ch " << c.ch << " idx " << c.idx;
   }
 }
 
@@ -58,7 +59,7 @@ TEST(LocateEqField, CodesOutsideTheChannelsAreNoField) {
 }
 
 class CodesTest : public ::testing::Test {
-protected:
+ protected:
   Model m;
 };
 

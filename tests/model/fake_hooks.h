@@ -9,7 +9,7 @@
 namespace qv::test {
 
 class FakeHooks : public ModelHooks {
-public:
+ public:
   explicit FakeHooks(Model& m) : m_(m) {}
   bool Online() const override { return online; }
   void SendParam(ParamCode code, int position) override {
@@ -23,7 +23,7 @@ public:
   std::vector<std::pair<ParamCode, int>> sent;
   std::vector<int> refreshed;
 
-private:
+ private:
   Model& m_;
 };
 

@@ -1,11 +1,12 @@
 // Structural checks of the parameter index map: coverage, ranges, names, shared bindings.
+#include "model/param_index_map.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "model/model.h"
-#include "model/param_index_map.h"
 
 namespace qv {
 namespace {
@@ -27,19 +28,22 @@ TEST(ParamIndexMap, EveryEqIndexIsListedAndTheSpareHeaderWordIsNot) {
     for (int i = 0; i < ParamCount[c]; ++i) {
       if (IsEqIndex(c, i)) {
         EXPECT_TRUE(FindParam(c, i).Listed()) << c << "/" << i;
-        if (i != EqStart[c] - 1)  // the EQ bypass word is no field of a band or filter
+        if (i != EqStart[c] - 1) {  // the EQ bypass word is no field of a band or filter
           EXPECT_NE(LocateEqField(MakeCode(c, i)), 255) << c << "/" << i;
+        }
       }
     }
-    if (BandCount[c] > 0) EXPECT_FALSE(FindParam(c, EqStart[c] - 2).Listed()) << c;
+    if (BandCount[c] > 0) {
+      EXPECT_FALSE(FindParam(c, EqStart[c] - 2).Listed()) << c;
+    }
   }
 }
 
 // The non-EQ indices each channel has, as the parameter tables list them.
 TEST(ParamIndexMap, ListedIndicesPerChannel) {
   const std::map<int, std::vector<int>> listed = {
-      {ChSystem, {2, 3, 4, 6, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 29, 30, 32,
-                  33, 35, 36, 38, 40, 41}},
+      {ChSystem, {2,  3,  4,  6,  12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                  22, 23, 24, 25, 29, 30, 32, 33, 35, 36, 38, 40, 41}},
       {ChFactory, {80, 81, 82}},
       {ChMusicDisco, {5, 6}},
       {ChMusic, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
@@ -67,9 +71,9 @@ TEST(ParamIndexMap, ListedIndicesPerChannel) {
 // Clamp ranges of the display kinds; a control's range stays inside its kind's clamp.
 TEST(ParamIndexMap, RangesAreSaneAndFitTheKinds) {
   const std::map<ValueKind, std::pair<int, int>> clamps = {
-      {2, {20, 20000}}, {3, {0, 210}}, {4, {0, 109}}, {5, {0, 30}}, {6, {20, 20000}},
-      {8, {0, 100}},    {9, {0, 500}}, {10, {0, 200}}, {11, {0, 100}}, {12, {0, 80}},
-      {13, {0, 275}},   {14, {0, 230}}, {15, {0, 45}}, {16, {0, 7}}, {17, {0, 200}},
+      {2, {20, 20000}}, {3, {0, 210}},  {4, {0, 109}},  {5, {0, 30}},   {6, {20, 20000}},
+      {8, {0, 100}},    {9, {0, 500}},  {10, {0, 200}}, {11, {0, 100}}, {12, {0, 80}},
+      {13, {0, 275}},   {14, {0, 230}}, {15, {0, 45}},  {16, {0, 7}},   {17, {0, 200}},
       {18, {0, 1000}},  {19, {0, 100}}, {21, {0, 100}}, {24, {0, 180}}, {25, {0, 20}},
       {27, {0, 40}},    {28, {0, 100}}};
   for (int c = 0; c <= MaxChannel; ++c) {
@@ -78,12 +82,15 @@ TEST(ParamIndexMap, RangesAreSaneAndFitTheKinds) {
       if (!e.Listed()) continue;
       SCOPED_TRACE(std::to_string(c) + "/" + std::to_string(i));
       EXPECT_GE(e.min, 0);
-      if (e.max != MaxByItems) EXPECT_LE(e.min, e.max);
+      if (e.max != MaxByItems) {
+        EXPECT_LE(e.min, e.max);
+      }
       EXPECT_LE(e.max, 0xFFFF);
       // A band mode holds its type plus 10 for the bypass box; other boxes hold the item index.
       const int bypassSpan = e.kind == 1 ? 10 : 0;
-      if (!e.items.empty())
+      if (!e.items.empty()) {
         EXPECT_EQ(static_cast<int>(e.items.size()) + bypassSpan, e.max - e.min + 1);
+      }
       if (auto k = clamps.find(e.kind); k != clamps.end()) {
         EXPECT_GE(e.min, k->second.first);
         EXPECT_LE(e.max, k->second.second);
@@ -102,14 +109,22 @@ TEST(ParamIndexMap, EveryEntryNamesHowItIsReached) {
       SCOPED_TRACE(std::to_string(c) + "/" + std::to_string(i));
       switch (e.binding) {
         case Binding::Map:
-        case Binding::Shared: EXPECT_FALSE(e.control.empty()); break;
+        case Binding::Shared:
+          EXPECT_FALSE(e.control.empty());
+          break;
         case Binding::Choice:
           EXPECT_EQ(static_cast<int>(e.choices.size()), e.max - e.min + 1);
           EXPECT_TRUE(e.control.empty());
           break;
-        case Binding::Display: EXPECT_FALSE(e.display.empty()); break;
-        case Binding::Action: EXPECT_TRUE(e.control.empty() && e.display.empty()); break;
-        case Binding::None: EXPECT_TRUE(e.meaning.empty()); break;
+        case Binding::Display:
+          EXPECT_FALSE(e.display.empty());
+          break;
+        case Binding::Action:
+          EXPECT_TRUE(e.control.empty() && e.display.empty());
+          break;
+        case Binding::None:
+          EXPECT_TRUE(e.meaning.empty());
+          break;
       }
     }
   }
@@ -159,7 +174,9 @@ TEST(ParamIndexMap, OutputControlsCarryTheirOutputsNumber) {
       const bool plainPrefix = i == 7 || i == 9;  // mute buttons and group boxes
       const std::string& prefix = plainPrefix ? lower : upper;
       EXPECT_EQ(e.control.substr(0, prefix.size()), prefix) << e.control;
-      if (!e.display.empty()) EXPECT_EQ(e.display.substr(0, prefix.size()), prefix) << e.display;
+      if (!e.display.empty()) {
+        EXPECT_EQ(e.display.substr(0, prefix.size()), prefix) << e.display;
+      }
       EXPECT_EQ(e.perScene, i <= 5) << n << "/" << i;
     }
   }

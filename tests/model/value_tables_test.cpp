@@ -1,12 +1,12 @@
 // The value tables: telling entries, the frequency grid rule, Q as a number and its reverse.
+#include "model/value_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
-
-#include "model/value_tables.h"
 
 namespace qv {
 namespace {
@@ -19,15 +19,33 @@ struct EntryCase {
 
 TEST(ValueTables, TellingEntries) {
   const EntryCase cases[] = {
-      {FreqTable, 0, "19.7"},     {FreqTable, 1, "20.1"},      {FreqTable, 24, "31.3"},
-      {FreqTable, 80, "91.9"},    {FreqTable, 81, "94.0"},     {FreqTable, 84, "99.0"},
-      {FreqTable, 85, "101.0"},   {FreqTable, 100, "135.0"},   {FreqTable, 204, "1000.0"},
-      {FreqTable, 205, "1020.0"}, {FreqTable, 260, "2940.0"},  {FreqTable, 261, "3000.0"},
-      {FreqTable, 300, "6350.0"}, {FreqTable, 360, "20200.0"}, {FreqTable, 361, "20600.0"},
-      {QTable, 0, "0.1"},         {QTable, 9, "0.40"},         {QTable, 25, "1.00"},
-      {QTable, 30, "1.30"},       {QTable, 61, "8.00"},        {QTable, 65, "10.10"},
-      {QTable, 109, "128.00"},    {RatioTable, 0, "1.0"},      {RatioTable, 26, "11.4"},
-      {RatioTable, 27, "12"},     {RatioTable, 40, "100"},     {ReleaseFactorTable, 0, "Atk x 2"},
+      {FreqTable, 0, "19.7"},
+      {FreqTable, 1, "20.1"},
+      {FreqTable, 24, "31.3"},
+      {FreqTable, 80, "91.9"},
+      {FreqTable, 81, "94.0"},
+      {FreqTable, 84, "99.0"},
+      {FreqTable, 85, "101.0"},
+      {FreqTable, 100, "135.0"},
+      {FreqTable, 204, "1000.0"},
+      {FreqTable, 205, "1020.0"},
+      {FreqTable, 260, "2940.0"},
+      {FreqTable, 261, "3000.0"},
+      {FreqTable, 300, "6350.0"},
+      {FreqTable, 360, "20200.0"},
+      {FreqTable, 361, "20600.0"},
+      {QTable, 0, "0.1"},
+      {QTable, 9, "0.40"},
+      {QTable, 25, "1.00"},
+      {QTable, 30, "1.30"},
+      {QTable, 61, "8.00"},
+      {QTable, 65, "10.10"},
+      {QTable, 109, "128.00"},
+      {RatioTable, 0, "1.0"},
+      {RatioTable, 26, "11.4"},
+      {RatioTable, 27, "12"},
+      {RatioTable, 40, "100"},
+      {ReleaseFactorTable, 0, "Atk x 2"},
       {ReleaseFactorTable, 7, "Atk x 32"},
   };
   for (const auto& c : cases) EXPECT_EQ(TableEntry(c.table, c.index), c.text) << c.index;
@@ -79,9 +97,10 @@ TEST(ValueTables, QReverseLookup) {
   const struct {
     double q;
     int index;
-  } cases[] = {{0.05, 0}, {0.1, 0}, {0.11, 1}, {0.41, 10}, {1.0, 25}, {1.01, 26}, {8.0, 61},
-               {127.5, 109}, {128.0, 109}, {500.0, 109}, {-4.0, 0},
-               {std::numeric_limits<double>::quiet_NaN(), 109}};
+  } cases[] = {{0.05, 0},    {0.1, 0},     {0.11, 1},
+               {0.41, 10},   {1.0, 25},    {1.01, 26},
+               {8.0, 61},    {127.5, 109}, {128.0, 109},
+               {500.0, 109}, {-4.0, 0},    {std::numeric_limits<double>::quiet_NaN(), 109}};
   for (const auto& c : cases) EXPECT_EQ(QIndexFor(c.q), c.index) << c.q;
 }
 

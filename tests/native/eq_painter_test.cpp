@@ -1,28 +1,28 @@
 // Painting the EQ graph scene: grid colours on their rows, the curve in its colour and as one
 // smooth path, markers and labels on the panel. With QV_EQ_SCREENSHOT set to a file name, the
 // painted graph of the last case is saved there as a PNG.
+#include "native/eq_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
-
 #include <optional>
 #include <string>
 
 #include "eq/eq_graph.h"
 #include "model/model.h"
-#include "native/eq_painter.h"
 
 namespace qv {
 namespace {
 
 class NoEdits : public GraphControls {
-public:
+ public:
   bool RefreshInProgress() const override { return false; }
   std::optional<std::string> EditText(ParamCode) const override { return std::nullopt; }
 };
 
 class SilentDialogs : public Dialogs {
-public:
+ public:
   void ShowMessage(const std::string& text) override { shown.push_back(text); }
   BoxAnswer MessageBox(const std::string& text, const std::string&, BoxButtons) override {
     shown.push_back(text);
@@ -32,7 +32,7 @@ public:
 };
 
 class EqPainterTest : public ::testing::Test {
-protected:
+ protected:
   EqPainterTest() : graph(model, edits, dialogs, metrics) {
     auto& row = model.ChannelValues[ChMusic];
     row[16] = 2;  // 12dB Butterworth high-pass at 40 Hz
@@ -74,13 +74,13 @@ TEST_F(EqPainterTest, PaintsGridRowsAndColumnsInTheirColours) {
     int x, y;
     QColor colour;
   } cases[] = {
-      {60, 239, QColor(80, 80, 80)},    // -30 dB, bottom row
-      {60, 120, QColor(64, 64, 64)},    // -9 dB: (12 + 9) / 42 * 239 = 119.5, the tie goes to 120
-      {60, 6, QColor(23, 23, 23)},      // +11 dB
-      {0, 150, QColor(80, 80, 80)},     // left edge
-      {319, 180, QColor(80, 80, 80)},   // 100 Hz
-      {96, 180, QColor(64, 64, 64)},    // 20 Hz
-      {60, 150, QColor(21, 21, 21)},    // between the lines
+      {60, 239, QColor(80, 80, 80)},   // -30 dB, bottom row
+      {60, 120, QColor(64, 64, 64)},   // -9 dB: (12 + 9) / 42 * 239 = 119.5, the tie goes to 120
+      {60, 6, QColor(23, 23, 23)},     // +11 dB
+      {0, 150, QColor(80, 80, 80)},    // left edge
+      {319, 180, QColor(80, 80, 80)},  // 100 Hz
+      {96, 180, QColor(64, 64, 64)},   // 20 Hz
+      {60, 150, QColor(21, 21, 21)},   // between the lines
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ImagePixel(img, c.x, c.y).rgb(), c.colour.rgb()) << c.x << "," << c.y;

@@ -1,8 +1,8 @@
 #include "native/hid_port.h"
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include "native/qt_wait.h"
 
@@ -87,14 +87,26 @@ TEST(HidDeviceSets, ChangesBetweenEnumerations) {
        {Device("/dev/hidraw1", 0x1234), Device("/dev/hidraw0", 0x6914)},
        {},
        {}},
-      {"arrival", {Device("/dev/hidraw0", 0x6914)},
-       {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw2", 0x6914)}, {}, {"/dev/hidraw2"}},
-      {"removal", {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw2", 0x6914)},
-       {Device("/dev/hidraw2", 0x6914)}, {"/dev/hidraw0"}, {}},
-      {"another device under the same path", {Device("/dev/hidraw0", 0x6914, "A")},
-       {Device("/dev/hidraw0", 0x6914, "B")}, {"/dev/hidraw0"}, {"/dev/hidraw0"}},
-      {"everything unplugged", {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw1", 0x1)}, {},
-       {"/dev/hidraw0", "/dev/hidraw1"}, {}},
+      {"arrival",
+       {Device("/dev/hidraw0", 0x6914)},
+       {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw2", 0x6914)},
+       {},
+       {"/dev/hidraw2"}},
+      {"removal",
+       {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw2", 0x6914)},
+       {Device("/dev/hidraw2", 0x6914)},
+       {"/dev/hidraw0"},
+       {}},
+      {"another device under the same path",
+       {Device("/dev/hidraw0", 0x6914, "A")},
+       {Device("/dev/hidraw0", 0x6914, "B")},
+       {"/dev/hidraw0"},
+       {"/dev/hidraw0"}},
+      {"everything unplugged",
+       {Device("/dev/hidraw0", 0x6914), Device("/dev/hidraw1", 0x1)},
+       {},
+       {"/dev/hidraw0", "/dev/hidraw1"},
+       {}},
   };
   const auto paths = [](const std::vector<HidDeviceInfo>& devices) {
     std::vector<std::string> out;

@@ -1,11 +1,11 @@
 #include "native/ini_settings.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace qv {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Each test gets a fresh folder for explicit files; the user-scope file lives in the
 // configuration folder the test program set up for itself.
 class IniSettingsTest : public ::testing::Test {
-protected:
+ protected:
   std::string FileIn(const char* name) const { return dir_.filePath(name).toStdString(); }
   void WriteFile(const std::string& path, const QByteArray& text) {
     QFile file(QString::fromStdString(path));
@@ -66,8 +66,7 @@ TEST_F(IniSettingsTest, ValuesSurviveAReopen) {
 
 TEST_F(IniSettingsTest, MissingFileOrKeyGivesTheFallback) {
   IniSettings settings(FileIn("none.ini"));
-  EXPECT_EQ(settings.Get(setting::LinkGroup, setting::DeviceAddress,
-                         setting::DeviceAddressDefault),
+  EXPECT_EQ(settings.Get(setting::LinkGroup, setting::DeviceAddress, setting::DeviceAddressDefault),
             "127.0.0.1");
   EXPECT_EQ(settings.Get(setting::LinkGroup, setting::DevicePort, setting::DevicePortDefault),
             "5000");

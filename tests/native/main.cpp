@@ -1,11 +1,10 @@
 // Runs the native tests inside a Qt application object, headless, with a configuration folder of
 // their own so that no test reads or writes the user's settings.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
-
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,8 +1,8 @@
 #include "native/qt_clock.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "native/qt_wait.h"
 

@@ -1,12 +1,11 @@
 #include "native/serial_port.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "native/qt_wait.h"
 
@@ -19,7 +18,7 @@ using test::WaitFor;
 // A pseudo-terminal pair: the port opens the subordinate side by its path, the test plays the
 // device on the master side.
 class SerialPortTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master_, 0);

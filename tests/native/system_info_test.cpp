@@ -1,10 +1,10 @@
 #include "native/system_info.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace qv {
 namespace {
@@ -62,7 +62,7 @@ TEST(AdapterAddresses, SysfsAddressTexts) {
 
 // A fake /sys/class/net with one folder per interface.
 class AdapterFolderTest : public ::testing::Test {
-protected:
+ protected:
   void AddInterface(const char* name, const char* address, int ifindex, const char* flags,
                     const char* type = "1") {
     const QString dir = dir_.filePath(name);
@@ -87,8 +87,8 @@ TEST_F(AdapterFolderTest, HardwareAddressesInIndexOrderWithoutLoopbackOrZero) {
   AddInterface("eth0", "02:fc:00:00:00:01", 2, "0x1003");
   AddInterface("dummy0", "00:00:00:00:00:00", 3, "0x82");
   AddInterface("lo2", "0a:00:00:00:00:01", 4, "0x9");  // loopback by its flags
-  AddInterface("ib0", "80:00:00:48:fe:80:00:00:00:00:00:00:00:00:00:00:00:00:00:01", 5,
-               "0x1003", "32");
+  AddInterface("ib0", "80:00:00:48:fe:80:00:00:00:00:00:00:00:00:00:00:00:00:00:01", 5, "0x1003",
+               "32");
   EXPECT_EQ(ReadAdapterAddresses(Root()), "02FC00000001;B2157065CBFC");
   MemorySettings settings;
   EXPECT_EQ(QtSystemInfo(settings, Root()).GetAdapterAddresses(), "02FC00000001;B2157065CBFC");

@@ -1,13 +1,12 @@
 #include "native/tcp_port.h"
 
+#include <gtest/gtest.h>
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "native/qt_wait.h"
 
@@ -19,7 +18,7 @@ using test::WaitFor;
 
 // A loopback server on a free port that collects what its clients send.
 class TcpPortTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
     port_.OnBytes = [this](const Bytes& chunk) {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 

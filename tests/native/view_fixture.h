@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +21,8 @@ namespace qv::test {
 
 struct MouseCall {
   std::string control;
-  std::string what;  // "down", "move", "up"
-  int button = -1;   // MouseButton as int, -1 for a move
+  std::string what;    // "down", "move", "up"
+  int button = -1;     // MouseButton as int, -1 for a move
   bool right = false;  // right button held (moves)
   int x = 0, y = 0;
   friend bool operator==(const MouseCall&, const MouseCall&) = default;
@@ -182,7 +181,7 @@ struct SampleForm {
 
 // The sample form in a shown view.
 class ViewTest : public ::testing::Test {
-protected:
+ protected:
   ViewTest() {
     s.form.Show();
     view = std::make_unique<FormView>(s.form);

@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -20,7 +20,6 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
-
 #include <functional>
 
 #include "native/view_meter.h"
@@ -36,16 +35,26 @@ TEST_F(ViewTest, MakesOneWidgetPerControlParentedAndPlacedAsDeclared) {
     const char* parentName;  // the control whose widget holds it; nullptr: the window's client
   };
   const Case cases[] = {
-      {"Title", "QLabel", nullptr},         {"FreqEdit", "QLineEdit", nullptr},
-      {"TypeBox", "QComboBox", nullptr},    {"GainBar", "QSlider", nullptr},
-      {"GainPane", "QLabel", nullptr},      {"BypassBox", "QCheckBox", nullptr},
-      {"RadioA", "QRadioButton", "ChoiceGroup"}, {"ChoiceGroup", "QGroupBox", nullptr},
-      {"MuteBtn", "QPushButton", nullptr},  {"ResetBtn", "QPushButton", nullptr},
-      {"PageBtn", "QPushButton", nullptr},  {"GraphPanel", "QLabel", nullptr},
-      {"Surface", "qv::PaintedSurface", "GraphPanel"}, {"InfoLabel", "QLabel", "GraphPanel"},
-      {"Pages", "QStackedWidget", nullptr}, {"OnPage1", "QLabel", "Page1"},
-      {"List", "QListWidget", nullptr},     {"Grid", "QTableWidget", nullptr},
-      {"Files", "QListWidget", nullptr},    {"Memo", "QPlainTextEdit", nullptr},
+      {"Title", "QLabel", nullptr},
+      {"FreqEdit", "QLineEdit", nullptr},
+      {"TypeBox", "QComboBox", nullptr},
+      {"GainBar", "QSlider", nullptr},
+      {"GainPane", "QLabel", nullptr},
+      {"BypassBox", "QCheckBox", nullptr},
+      {"RadioA", "QRadioButton", "ChoiceGroup"},
+      {"ChoiceGroup", "QGroupBox", nullptr},
+      {"MuteBtn", "QPushButton", nullptr},
+      {"ResetBtn", "QPushButton", nullptr},
+      {"PageBtn", "QPushButton", nullptr},
+      {"GraphPanel", "QLabel", nullptr},
+      {"Surface", "qv::PaintedSurface", "GraphPanel"},
+      {"InfoLabel", "QLabel", "GraphPanel"},
+      {"Pages", "QStackedWidget", nullptr},
+      {"OnPage1", "QLabel", "Page1"},
+      {"List", "QListWidget", nullptr},
+      {"Grid", "QTableWidget", nullptr},
+      {"Files", "QListWidget", nullptr},
+      {"Memo", "QPlainTextEdit", nullptr},
       {"Meter", "qv::SegmentedMeter", nullptr},
   };
   for (const Case& c : cases) {
@@ -109,8 +118,7 @@ struct CodeChange {
   int runs;
 };
 
-class ViewCodeChangeTest : public ViewTest,
-                           public ::testing::WithParamInterface<CodeChange> {};
+class ViewCodeChangeTest : public ViewTest, public ::testing::WithParamInterface<CodeChange> {};
 
 TEST_P(ViewCodeChangeTest, WidgetFollowsWithoutEcho) {
   const CodeChange& c = GetParam();
@@ -133,19 +141,29 @@ TEST_P(ViewCodeChangeTest, WidgetFollowsWithoutEcho) {
 
 const CodeChange codeChanges[] = {
     {"edit text", [](SampleForm& f) { f.freq.SetText("1000.00"); },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QLineEdit*>(v.WidgetOf("FreqEdit"))->text() == "1000.00"; },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QLineEdit*>(v.WidgetOf("FreqEdit"))->text() == "1000.00";
+     },
      "FreqEdit.change", 1},
     {"edit read-only and masked",
-     [](SampleForm& f) { f.freq.SetReadOnly(true); f.freq.SetPasswordChar(U'*'); },
+     [](SampleForm& f) {
+       f.freq.SetReadOnly(true);
+       f.freq.SetPasswordChar(U'*');
+     },
      [](const FormView& v, SampleForm&) {
        auto* e = qobject_cast<QLineEdit*>(v.WidgetOf("FreqEdit"));
        return e->isReadOnly() && e->echoMode() == QLineEdit::Password;
      },
      "FreqEdit.change", 0},
     {"combo item", [](SampleForm& f) { f.type.SetItemIndex(2); },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QComboBox*>(v.WidgetOf("TypeBox"))->currentIndex() == 2; },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QComboBox*>(v.WidgetOf("TypeBox"))->currentIndex() == 2;
+     },
      "TypeBox.change", 0},
-    {"combo items replaced", [](SampleForm& f) { f.type.SetItems({"参量均衡", "低棚架"}); },
+    {"combo items replaced",
+     [](SampleForm& f) {
+       f.type.SetItems({"参量均衡", "低棚架"});
+     },
      [](const FormView& v, SampleForm&) {
        auto* b = qobject_cast<QComboBox*>(v.WidgetOf("TypeBox"));
        return b->count() == 2 && b->itemText(1) == QString::fromUtf8("低棚架") &&
@@ -153,17 +171,24 @@ const CodeChange codeChanges[] = {
      },
      "TypeBox.change", 0},
     {"track bar position", [](SampleForm& f) { f.bar.SetPosition(150); },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QSlider*>(v.WidgetOf("GainBar"))->value() == 150; },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QSlider*>(v.WidgetOf("GainBar"))->value() == 150;
+     },
      "GainBar.change", 1},
     {"track bar range pulls the position in",
-     [](SampleForm& f) { f.bar.SetPosition(150); f.bar.SetRange(0, 100); },
+     [](SampleForm& f) {
+       f.bar.SetPosition(150);
+       f.bar.SetRange(0, 100);
+     },
      [](const FormView& v, SampleForm&) {
        auto* b = qobject_cast<QSlider*>(v.WidgetOf("GainBar"));
        return b->maximum() == 100 && b->value() == 100;
      },
      "GainBar.change", 2},
     {"check box", [](SampleForm& f) { f.bypass.SetChecked(true); },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QCheckBox*>(v.WidgetOf("BypassBox"))->isChecked(); },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QCheckBox*>(v.WidgetOf("BypassBox"))->isChecked();
+     },
      "BypassBox.click", 1},
     {"radio button unchecks its sibling",
      [](SampleForm& f) {
@@ -177,11 +202,14 @@ const CodeChange codeChanges[] = {
      },
      "RadioB.click", 1},
     {"glass button down", [](SampleForm& f) { f.mute.SetDown(true); },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QPushButton*>(v.WidgetOf("MuteBtn"))->isChecked(); },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QPushButton*>(v.WidgetOf("MuteBtn"))->isChecked();
+     },
      "MuteBtn.click", 0},
     {"bitmap button face", [](SampleForm& f) { f.page.SetFace(ButtonFace::Down); },
      [](const FormView& v, SampleForm&) {
-       return qobject_cast<QPushButton*>(v.WidgetOf("PageBtn"))->property("qvFace").toString() == "down";
+       return qobject_cast<QPushButton*>(v.WidgetOf("PageBtn"))->property("qvFace").toString() ==
+              "down";
      },
      "PageBtn.click", 0},
     {"captions of label, button, group and menu",
@@ -193,7 +221,8 @@ const CodeChange codeChanges[] = {
      },
      [](const FormView& v, SampleForm& f) {
        return qobject_cast<QLabel*>(v.WidgetOf("Title"))->text() == "Music" &&
-              qobject_cast<QPushButton*>(v.WidgetOf("ResetBtn"))->text() == QString::fromUtf8("EQ重置") &&
+              qobject_cast<QPushButton*>(v.WidgetOf("ResetBtn"))->text() ==
+                  QString::fromUtf8("EQ重置") &&
               qobject_cast<QGroupBox*>(v.WidgetOf("ChoiceGroup"))->title() == "Mic" &&
               v.ActionOf(f.menuItem)->text() == QString::fromUtf8("打开");
      },
@@ -205,7 +234,10 @@ const CodeChange codeChanges[] = {
      },
      nullptr, 0},
     {"visible and enabled",
-     [](SampleForm& f) { f.choice.SetVisible(false); f.reset.SetEnabled(false); },
+     [](SampleForm& f) {
+       f.choice.SetVisible(false);
+       f.reset.SetEnabled(false);
+     },
      [](const FormView& v, SampleForm&) {
        return !qobject_cast<QGroupBox*>(v.WidgetOf("ChoiceGroup"))->isVisible() &&
               !qobject_cast<QRadioButton*>(v.WidgetOf("RadioA"))->isVisible() &&
@@ -217,15 +249,20 @@ const CodeChange codeChanges[] = {
        return qobject_cast<QLabel*>(v.WidgetOf("GainPane"))->geometry() == QRect(10, 20, 30, 40);
      },
      nullptr, 0},
-    {"page control shows the active page only", [](SampleForm& f) { f.pages.SetActivePageIndex(1); },
+    {"page control shows the active page only",
+     [](SampleForm& f) { f.pages.SetActivePageIndex(1); },
      [](const FormView& v, SampleForm&) {
-       return qobject_cast<QStackedWidget*>(v.WidgetOf("Pages"))->currentWidget() == v.WidgetOf("Page1") &&
+       return qobject_cast<QStackedWidget*>(v.WidgetOf("Pages"))->currentWidget() ==
+                  v.WidgetOf("Page1") &&
               qobject_cast<QLabel*>(v.WidgetOf("OnPage1"))->isVisible() &&
               !qobject_cast<QLabel*>(v.WidgetOf("OnPage0"))->isVisible();
      },
      nullptr, 0},
     {"list items and selection",
-     [](SampleForm& f) { f.list.SetItems({"a", "b", "c"}); f.list.SetItemIndex(2); },
+     [](SampleForm& f) {
+       f.list.SetItems({"a", "b", "c"});
+       f.list.SetItemIndex(2);
+     },
      [](const FormView& v, SampleForm&) {
        auto* l = qobject_cast<QListWidget*>(v.WidgetOf("List"));
        return l->count() == 3 && l->currentRow() == 2;
@@ -243,12 +280,20 @@ const CodeChange codeChanges[] = {
               g->horizontalHeaderItem(1)->text() == "Value";
      },
      "Grid.click", 0},
-    {"memo lines", [](SampleForm& f) { f.memo.AddLine("first"); f.memo.AddLine("second"); },
+    {"memo lines",
+     [](SampleForm& f) {
+       f.memo.AddLine("first");
+       f.memo.AddLine("second");
+     },
      [](const FormView& v, SampleForm&) {
        return qobject_cast<QPlainTextEdit*>(v.WidgetOf("Memo"))->toPlainText() == "first\nsecond";
      },
      nullptr, 0},
-    {"memo replaced", [](SampleForm& f) { f.memo.AddLine("old"); f.memo.SetLines({"x", "y"}); },
+    {"memo replaced",
+     [](SampleForm& f) {
+       f.memo.AddLine("old");
+       f.memo.SetLines({"x", "y"});
+     },
      [](const FormView& v, SampleForm&) {
        return qobject_cast<QPlainTextEdit*>(v.WidgetOf("Memo"))->toPlainText() == "x\ny";
      },
@@ -260,23 +305,32 @@ const CodeChange codeChanges[] = {
      nullptr, 0},
     {"scroll position", [](SampleForm& f) { f.scroll.SetHorzScrollPosition(100); },
      [](const FormView& v, SampleForm&) {
-       return qobject_cast<QScrollArea*>(v.WidgetOf("Scroll"))->horizontalScrollBar()->value() == 100;
+       return qobject_cast<QScrollArea*>(v.WidgetOf("Scroll"))->horizontalScrollBar()->value() ==
+              100;
      },
      nullptr, 0},
-    {"font and back colour", [](SampleForm& f) {
+    {"font and back colour",
+     [](SampleForm& f) {
        f.title.SetFontColour({0, 114, 227});
        f.reset.SetBackColour(Rgb{0, 128, 255});
      },
      [](const FormView& v, SampleForm&) {
-       return qobject_cast<QLabel*>(v.WidgetOf("Title"))->styleSheet().contains("rgb(0, 114, 227)") &&
-              qobject_cast<QPushButton*>(v.WidgetOf("ResetBtn"))->styleSheet().contains("rgb(0, 128, 255)");
+       return qobject_cast<QLabel*>(v.WidgetOf("Title"))
+                  ->styleSheet()
+                  .contains("rgb(0, 114, 227)") &&
+              qobject_cast<QPushButton*>(v.WidgetOf("ResetBtn"))
+                  ->styleSheet()
+                  .contains("rgb(0, 128, 255)");
      },
      nullptr, 0},
-    {"black text stands for the theme's colour", [](SampleForm& f) {
+    {"black text stands for the theme's colour",
+     [](SampleForm& f) {
        f.title.SetFontColour({1, 1, 1});
        f.title.SetFontColour({0, 0, 0});
      },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QLabel*>(v.WidgetOf("Title"))->styleSheet().isEmpty(); },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QLabel*>(v.WidgetOf("Title"))->styleSheet().isEmpty();
+     },
      nullptr, 0},
     {"cursor", [](SampleForm& f) { f.surface.SetCursor(CursorShape::Cross); },
      [](const FormView& v, SampleForm&) {
@@ -284,7 +338,9 @@ const CodeChange codeChanges[] = {
      },
      nullptr, 0},
     {"focus from code", [](SampleForm& f) { f.gain.SetFocus(); },
-     [](const FormView& v, SampleForm&) { return qobject_cast<QLineEdit*>(v.WidgetOf("GainEdit"))->hasFocus(); },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QLineEdit*>(v.WidgetOf("GainEdit"))->hasFocus();
+     },
      "GainEdit.enter", 1},
     {"menu item checked", [](SampleForm& f) { f.menuItem.SetChecked(true); },
      [](const FormView& v, SampleForm& f) { return v.ActionOf(f.menuItem)->isChecked(); },

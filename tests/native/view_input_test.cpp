@@ -1,6 +1,8 @@
 // The form view from the user's side: clicks, keys, slider moves, combo choices, the wheel and
 // the mouse on real widgets reach the controls' handlers, and a refused action leaves the widget
 // showing the control's state.
+#include "native/view_input.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,16 +11,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
-#include "native/view_input.h"
 #include "view_fixture.h"
 
 namespace qv::test {
@@ -184,7 +185,8 @@ TEST_F(ViewTest, ListAndGridSelection) {
   s.grid.AddRow("ID", "1");
   s.grid.AddRow("Name", "x");
   auto* list = Widget<QListWidget>("List");
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
   EXPECT_EQ(s.list.ItemIndex(), 1);
   EXPECT_EQ(s.Calls("List.click"), 1);
   auto* grid = Widget<QTableWidget>("Grid");
@@ -275,7 +277,8 @@ TEST_F(ViewTest, RightDragIsNotCaptured) {
   QWidget* surface = view->WidgetOf("Surface");
   QTest::mousePress(surface, Qt::RightButton, {}, QPoint(100, 20));
   QTest::mouseMove(surface, QPoint(110, 20));
-  QTest::mouseMove(surface, QPoint(205, 30));  // over InfoLabel, which starts at x 200 (local 5, 20)
+  QTest::mouseMove(surface,
+                   QPoint(205, 30));  // over InfoLabel, which starts at x 200 (local 5, 20)
   QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(205, 30));
   const int right = static_cast<int>(MouseButton::Right);
   const std::vector<MouseCall> expected = {{"Surface", "down", right, false, 100, 20},
@@ -287,8 +290,8 @@ TEST_F(ViewTest, RightDragIsNotCaptured) {
 
 TEST_F(ViewTest, HoverReachesOnlyTheControlUnderTheMouse) {
   QWidget* panel = view->WidgetOf("GraphPanel");
-  QTest::mouseMove(panel, QPoint(5, 50));     // the panel's own margin
-  QTest::mouseMove(panel, QPoint(60, 50));    // over the surface (local 50, 50)
+  QTest::mouseMove(panel, QPoint(5, 50));   // the panel's own margin
+  QTest::mouseMove(panel, QPoint(60, 50));  // over the surface (local 50, 50)
   const std::vector<MouseCall> expected = {{"GraphPanel", "move", -1, false, 5, 50},
                                            {"Surface", "move", -1, false, 50, 50}};
   EXPECT_EQ(s.mouse, expected);
@@ -300,14 +303,13 @@ TEST(ViewKeys, VirtualKeyCodes) {
     bool keypad;
     int vk;
   };
-  const Case cases[] = {{Qt::Key_Left, false, 37}, {Qt::Key_Up, false, 38},
-                        {Qt::Key_Right, false, 39}, {Qt::Key_Down, false, 40},
-                        {Qt::Key_Return, false, 13}, {Qt::Key_Enter, true, 13},
-                        {Qt::Key_Backspace, false, 8}, {Qt::Key_Delete, false, 46},
-                        {Qt::Key_5, false, 53},    {Qt::Key_5, true, 101},
-                        {Qt::Key_A, false, 65},    {Qt::Key_Minus, false, 189},
-                        {Qt::Key_Minus, true, 109}, {Qt::Key_Period, false, 190},
-                        {Qt::Key_F5, false, 116},  {Qt::Key_unknown, false, 0}};
+  const Case cases[] = {
+      {Qt::Key_Left, false, 37},     {Qt::Key_Up, false, 38},      {Qt::Key_Right, false, 39},
+      {Qt::Key_Down, false, 40},     {Qt::Key_Return, false, 13},  {Qt::Key_Enter, true, 13},
+      {Qt::Key_Backspace, false, 8}, {Qt::Key_Delete, false, 46},  {Qt::Key_5, false, 53},
+      {Qt::Key_5, true, 101},        {Qt::Key_A, false, 65},       {Qt::Key_Minus, false, 189},
+      {Qt::Key_Minus, true, 109},    {Qt::Key_Period, false, 190}, {Qt::Key_F5, false, 116},
+      {Qt::Key_unknown, false, 0}};
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyOf(c.qt, c.keypad), c.vk) << c.qt;
 }
 

@@ -2,6 +2,8 @@
 // both languages, and the user's actions through real widgets reaching the window's logic (a
 // band marker dragged, a frequency typed, arrow keys, the wheel). With QV_SCREENSHOT_DIR set, every
 // page is saved there as a PNG in English and in Chinese.
+#include "native/view_main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,23 +15,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <memory>
 #include <string>
 
-#include "native/eq_painter.h"
-#include "native/view_form.h"
-#include "native/view_main_window.h"
-#include "native/view_style.h"
-#include "platform/manual_clock.h"
-#include "platform/scripted_dialogs.h"
 #include "eq/eq_graph.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/link_ui.h"
 #include "link/link_window.h"
 #include "link/status_window.h"
+#include "native/eq_painter.h"
+#include "native/view_form.h"
+#include "native/view_style.h"
 #include "platform/controls.h"
+#include "platform/manual_clock.h"
+#include "platform/scripted_dialogs.h"
 #include "ui/form_fixture.h"
 #include "ui/form_main.h"
 #include "ui/language.h"
@@ -42,10 +42,12 @@ namespace {
 
 // The program's look for the tests of this file, and the previous one back afterwards.
 class ProgramLook {
-public:
+ public:
   ProgramLook()
-      : style_(QApplication::style()->name()), palette_(QApplication::palette()),
-        font_(QApplication::font()), sheet_(qApp->styleSheet()) {
+      : style_(QApplication::style()->name()),
+        palette_(QApplication::palette()),
+        font_(QApplication::font()),
+        sheet_(qApp->styleSheet()) {
     ApplyViewStyle(*qApp);
   }
   ~ProgramLook() {
@@ -55,7 +57,7 @@ public:
     QApplication::setFont(font_);
   }
 
-private:
+ private:
   QString style_;
   QPalette palette_;
   QFont font_;
@@ -63,7 +65,7 @@ private:
 };
 
 class MainWindowViewTest : public ::testing::Test, protected WindowParts {
-protected:
+ protected:
   MainWindowViewTest() : WindowParts(std::make_unique<QtLabelMetrics>()) {
     view.SetClientSize({FormClientWidth, FormClientHeight});
     form.Show();
@@ -94,7 +96,7 @@ protected:
 TEST_F(MainWindowViewTest, GraphIsPaintedOnImage1) {
   const QImage img = W("Image1")->grab().toImage();
   ASSERT_EQ(img.size(), QSize(1078, 240));
-  EXPECT_EQ(img.pixelColor(3, 10), QColor(21, 21, 21));   // background between the grid lines
+  EXPECT_EQ(img.pixelColor(3, 10), QColor(21, 21, 21));     // background between the grid lines
   EXPECT_EQ(img.pixelColor(500, 239), QColor(80, 80, 80));  // the -30 dB row, drawn last
   // All bands at 0 dB after the first showing: the curve lies on the 0 dB row (y 68).
   const QColor onCurve = img.pixelColor(500, 68);
@@ -106,7 +108,9 @@ TEST_F(MainWindowViewTest, MarkersAndAxisLabelsFollowTheScene) {
   const GraphScene& scene = window.graph.Scene();
   for (int i : {0, 11, MarkerHpf, MarkerLpf}) {
     SCOPED_TRACE(i);
-    const std::string name = i == MarkerHpf ? "HPF" : i == MarkerLpf ? "LPF" : "EP" + std::to_string(i + 1);
+    const std::string name = i == MarkerHpf   ? "HPF"
+                             : i == MarkerLpf ? "LPF"
+                                              : "EP" + std::to_string(i + 1);
     QWidget* marker = W(name);
     const SceneRect& r = scene.markers[static_cast<std::size_t>(i)].rect;
     EXPECT_TRUE(marker->isVisible());
@@ -132,8 +136,8 @@ TEST_F(MainWindowViewTest, ChineseTextsHaveGlyphs) {
 }
 
 TEST_F(MainWindowViewTest, EveryPageInBothLanguages) {
-  const char* pages[] = {"MusPageBtn", "MicPageBtn", "EffPageBtn", "OutPageBtn1", "OutPageBtn5",
-                         "SysPageBtn1"};
+  const char* pages[] = {"MusPageBtn",  "MicPageBtn",  "EffPageBtn",
+                         "OutPageBtn1", "OutPageBtn5", "SysPageBtn1"};
   for (const char* language : {"en", "zh"}) {
     for (const char* page : pages) {
       SCOPED_TRACE(std::string(language) + " " + page);
@@ -176,7 +180,7 @@ TEST_F(MainWindowViewTest, DraggedMarkerChangesTheBandOnTheFollowingTicks) {
   const int gainBefore = model.ChannelValues[ChMusic][gainIndex];
   const QPoint grab(9, 9);
   QTest::mousePress(marker, Qt::LeftButton, {}, grab);
-  QTest::mouseMove(marker, grab + QPoint(60, -40));  // right and up
+  QTest::mouseMove(marker, grab + QPoint(60, -40));                // right and up
   EXPECT_EQ(model.ChannelValues[ChMusic][freqIndex], freqBefore);  // nothing before the tick
   Tick();
   Tick();

@@ -36,8 +36,7 @@ TEST(StatusWindowView, ShowsTheModelAndRaisesWithoutMoving) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowTitle(), "Device Staus");
   EXPECT_EQ(view.LinkLabel()->text(), "Status:Connecting ...");
-  EXPECT_EQ(view.WaitLabel()->text(),
-            "Please wait a moment, also need a few seconds to complete");
+  EXPECT_EQ(view.WaitLabel()->text(), "Please wait a moment, also need a few seconds to complete");
   EXPECT_EQ(view.Meter()->Value(), 0);
   EXPECT_EQ(view.Meter()->size(), QSize(260, 16));
   // Centred on the main window the first time.
@@ -83,13 +82,13 @@ TEST(SegmentedMeter, PaintsGreenOnSilver) {
   meter.resize(260, 16);
   meter.SetValue(50);
   const QImage img = meter.grab().toImage();
-  EXPECT_EQ(img.pixelColor(5, 8), SegmentedMeter::Segment);   // first segment
-  EXPECT_EQ(img.pixelColor(250, 8), SegmentedMeter::Track);   // beyond the lit part
-  EXPECT_EQ(img.pixelColor(11, 8), SegmentedMeter::Track);    // the gap between two segments
+  EXPECT_EQ(img.pixelColor(5, 8), SegmentedMeter::Segment);  // first segment
+  EXPECT_EQ(img.pixelColor(250, 8), SegmentedMeter::Track);  // beyond the lit part
+  EXPECT_EQ(img.pixelColor(11, 8), SegmentedMeter::Track);   // the gap between two segments
 }
 
 class LinkWindowViewTest : public ::testing::Test {
-protected:
+ protected:
   ManualClock clock;
   LinkWindow model{clock};
 };

@@ -11,7 +11,7 @@ namespace qv::sim::test {
 namespace {
 
 class ControlShellTest : public ::testing::Test {
-protected:
+ protected:
   ControlShellTest() : a_(DeviceConfig{}), b_(DeviceConfig{}), shell_({&a_, &b_}) {
     for (Device* d : {&a_, &b_}) {
       d->OnSend = [this, d](int, const Bytes& bytes) { injected_[d].push_back(bytes); };

@@ -13,7 +13,7 @@ namespace {
 constexpr int BusyMs = 500;
 
 class DeviceTest : public ::testing::Test {
-protected:
+ protected:
   DeviceTest() : dev_(Config(1)) { Wire(dev_); }
 
   static DeviceConfig Config(int model) {

@@ -47,7 +47,7 @@ Bytes ReadBytes(int fd, std::size_t n, Clock::time_point deadline) {
 }
 
 class SimProcess {
-public:
+ public:
   explicit SimProcess(std::vector<std::string> args) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
@@ -114,7 +114,7 @@ public:
     return -1;
   }
 
-private:
+ private:
   pid_t pid_ = -1;
   int stdin_ = -1, stdout_ = -1;
   std::string buffered_;

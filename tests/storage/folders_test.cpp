@@ -34,11 +34,11 @@ TEST(Folders, FallbackRootFollowsTheDataHome) {
 }
 
 class PrepareStorageTest : public ::testing::Test {
-protected:
+ protected:
   fs::path root() const { return temp_.path(); }
   UserDataDirs dataDirs() const { return {(root() / "data").string(), (root() / "home").string()}; }
 
-private:
+ private:
   testing::TempFolder temp_;
 };
 
@@ -65,7 +65,8 @@ TEST_F(PrepareStorageTest, FallsBackToTheDataHomeWhenTheProgramFolderCannotBeWri
   const Case cases[] = {
       {"the program folder lies under a file", root() / "file" / "bin",
        [](const fs::path& r) { testing::WriteWhole(r / "file", "x"); }},
-      {"Mode is a file", root() / "bin", [](const fs::path& r) {
+      {"Mode is a file", root() / "bin",
+       [](const fs::path& r) {
          fs::create_directory(r / "bin");
          testing::WriteWhole(r / "bin" / "Mode", "x");
        }},

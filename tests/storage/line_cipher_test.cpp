@@ -32,9 +32,9 @@ TEST(LineCipher, DecipherEdgeCases) {
     std::optional<std::string> plain;
   };
   const Case cases[] = {
-      {stored + "7", "Rulm 1"},                     // a trailing odd digit is ignored
+      {stored + "7", "Rulm 1"},  // a trailing odd digit is ignored
       {"", ""},
-      {stored.substr(0, 2) + "G1", std::nullopt},   // not a hex digit
+      {stored.substr(0, 2) + "G1", std::nullopt},  // not a hex digit
       {stored.substr(0, 2) + " 1", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(DecipherLine(c.stored, LineKeyByte), c.plain) << c.stored;

@@ -73,10 +73,11 @@ TEST(MasterPassword, OnlySixDigitsCanBeSet) {
 
 TEST(MasterPassword, StoreFailureIsReported) {
   class RefusingSettings : public MemorySettings {
-  public:
+   public:
     bool Set(const std::string&, const std::string&, const std::string&) override { return false; }
   } settings;
-  EXPECT_EQ(SetMasterPassword(settings, "246810", FewIterations), MasterPasswordStatus::StoreFailed);
+  EXPECT_EQ(SetMasterPassword(settings, "246810", FewIterations),
+            MasterPasswordStatus::StoreFailed);
 }
 
 // PBKDF2-HMAC-SHA256 of "passwd" with salt "salt" and one iteration (RFC 7914, section 11).

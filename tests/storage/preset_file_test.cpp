@@ -208,7 +208,9 @@ TEST(PresetMessages, EveryFailureHasBothTexts) {
     const StorageText text = MessageFor(status);
     EXPECT_FALSE(text.chinese.empty());
     EXPECT_FALSE(text.english.empty());
-    if (english) EXPECT_EQ(text.english, english);
+    if (english) {
+      EXPECT_EQ(text.english, english);
+    }
   }
   EXPECT_EQ(MessageFor(PresetStatus::NotFound).chinese, "文件不存在");
   EXPECT_EQ(MessageFor(PresetStatus::Corrupted).chinese, "数据文件损坏!");

@@ -49,11 +49,11 @@ inline void WritePlainLines(const std::filesystem::path& file,
 }
 
 class PresetFolderTest : public ::testing::Test {
-protected:
+ protected:
   std::filesystem::path folder() const { return temp_.path(); }
   std::filesystem::path file(const std::string& name) const { return PresetPath(folder(), name); }
 
-private:
+ private:
   TempFolder temp_;
 };
 

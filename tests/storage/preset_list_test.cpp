@@ -10,7 +10,7 @@ namespace {
 using testing::FilledModel;
 
 class PresetListTest : public testing::PresetFolderTest {
-protected:
+ protected:
   void Touch(const std::string& fileName) { testing::WriteWhole(folder() / fileName, "x"); }
 };
 

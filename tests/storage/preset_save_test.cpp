@@ -13,16 +13,16 @@ using testing::FolderEntries;
 
 TEST(PresetName, NamesThatCouldLeaveTheFolderAreUnsafe) {
   const std::pair<const char*, bool> cases[] = {
-      {"Party", true},     {"live.v2", true},  {"a b", true},      {"混音模式", true},
-      {"", false},         {"..", false},      {"../Party", false}, {"a/b", false},
-      {"a\\b", false},     {"x..y", false},    {"tab\there", false}, {"line\n", false},
-      {"del\x7f", false},  {"/abs", false},
+      {"Party", true},    {"live.v2", true}, {"a b", true},        {"混音模式", true},
+      {"", false},        {"..", false},     {"../Party", false},  {"a/b", false},
+      {"a\\b", false},    {"x..y", false},   {"tab\there", false}, {"line\n", false},
+      {"del\x7f", false}, {"/abs", false},
   };
   for (const auto& [name, safe] : cases) EXPECT_EQ(IsSafePresetName(name), safe) << name;
 }
 
 class PresetSaveTest : public testing::PresetFolderTest {
-protected:
+ protected:
   std::filesystem::path presets() const { return folder() / "KModeFile"; }
   void SetUp() override { std::filesystem::create_directory(presets()); }
 };
@@ -74,7 +74,8 @@ TEST_F(PresetSaveTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(PresetSaveTest, SaveIntoAMissingFolderIsReported) {
-  EXPECT_EQ(SavePresetFile(presets() / "absent", "Show", FilledModel(8)), PresetStatus::WriteFailed);
+  EXPECT_EQ(SavePresetFile(presets() / "absent", "Show", FilledModel(8)),
+            PresetStatus::WriteFailed);
   EXPECT_FALSE(std::filesystem::exists(presets() / "absent"));
 }
 

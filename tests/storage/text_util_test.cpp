@@ -35,9 +35,17 @@ TEST(ParseDecimal, AcceptsOnlyWholeDecimalIntegers) {
     std::optional<std::int32_t> value;
   };
   const Case cases[] = {
-      {"0", 0},          {"26954", 26954},     {"-17", -17},   {"2147483647", 2147483647},
-      {"", std::nullopt}, {"+5", std::nullopt}, {"12a", std::nullopt}, {" 1", std::nullopt},
-      {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"2147483648", std::nullopt},
+      {"0", 0},
+      {"26954", 26954},
+      {"-17", -17},
+      {"2147483647", 2147483647},
+      {"", std::nullopt},
+      {"+5", std::nullopt},
+      {"12a", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"0x10", std::nullopt},
+      {"2147483648", std::nullopt},
       {"-", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';

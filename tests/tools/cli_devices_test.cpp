@@ -204,9 +204,10 @@ TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "slot " + std::to_string(n + 1) + ": " + name),
               lines.end())
         << names[n];
-    if (n == 2)
+    if (n == 2) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), "current slot: 3-" + name), lines.end())
           << info.out;
+    }
   }
 
   const CliResult dump = RunCli({"dump", "--device", sim.Device(0)}, dir);
@@ -214,8 +215,9 @@ TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
   const auto rows = Lines(dump.out);
   EXPECT_NE(std::find(rows.begin(), rows.end(), "6/6\techo\tdelay time\t250\t250ms"), rows.end());
   for (const std::string& row : rows) {
-    if (row.rfind("0/35\t", 0) == 0 || row.rfind("0/36\t", 0) == 0)
+    if (row.rfind("0/35\t", 0) == 0 || row.rfind("0/36\t", 0) == 0) {
       EXPECT_EQ(row.substr(row.size() - 5), "**\t**");
+    }
   }
   EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                           [](const std::string& r) { return r.rfind("0/35\t", 0) == 0; }),

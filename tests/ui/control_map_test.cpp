@@ -78,8 +78,8 @@ TEST_F(ControlMapTest, EveryBindingOfTheIndexMapFindsItsControls) {
 }
 
 TEST_F(ControlMapTest, FreeSlotsHoldThePlaceholder) {
-  const std::pair<int, int> cases[] = {{ChMusic, 0}, {ChMusic, 3},  {ChMusic, 4},  {ChMusic, 12},
-                                       {ChMusic, 15}, {ChMusic, 22}, {ChOut1, 0},  {ChOut8, 15},
+  const std::pair<int, int> cases[] = {{ChMusic, 0},  {ChMusic, 3},     {ChMusic, 4}, {ChMusic, 12},
+                                       {ChMusic, 15}, {ChMusic, 22},    {ChOut1, 0},  {ChOut8, 15},
                                        {ChSystem, 0}, {ChMusicDisco, 5}};
   ASSERT_NE(map.Example, nullptr);
   for (const auto& [c, j] : cases) EXPECT_EQ(map.Primary(c, j), map.Example) << c << "/" << j;
@@ -111,11 +111,10 @@ TEST_F(WindowTest, BuildSetsTheInitialDeviceImage) {
   window.BuildMap();
   const struct {
     int channel, index, word;
-  } cases[] = {{ChSystem, 38, 6},     {ChSystem, 14, 0},    {ChMusic, 3, 1},
-               {ChMusic, 17, 20},     {ChMusic, 20, 20000}, {ChOut8, 17, 20},
-               {ChMic4, 20, 20000},   {ChEcho, 16, 20},     {ChEcho, 19, 20000},
-               {ChReverb, 8, 20},     {ChReverb, 11, 20000}, {ChFactory, 17, 0},
-               {ChEcho, 17, 0},       {ChOut1, 11, 0}};
+  } cases[] = {{ChSystem, 38, 6},    {ChSystem, 14, 0}, {ChMusic, 3, 1},       {ChMusic, 17, 20},
+               {ChMusic, 20, 20000}, {ChOut8, 17, 20},  {ChMic4, 20, 20000},   {ChEcho, 16, 20},
+               {ChEcho, 19, 20000},  {ChReverb, 8, 20}, {ChReverb, 11, 20000}, {ChFactory, 17, 0},
+               {ChEcho, 17, 0},      {ChOut1, 11, 0}};
   for (const auto& c : cases)
     EXPECT_EQ(model.DeviceImage[c.channel][c.index], c.word) << c.channel << "/" << c.index;
 }

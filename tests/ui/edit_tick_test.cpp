@@ -59,8 +59,12 @@ TEST_P(PendingDrag, AppliesWhatChanged) {
   EXPECT_EQ(Sends(Band1Gain), c.gainSends);
   EXPECT_EQ(d.AppliedFreqPos, c.freq);
   EXPECT_EQ(d.AppliedGainPos, c.gain);
-  if (c.freqSends) EXPECT_EQ(model.Value(Band1Freq), static_cast<int>(c.freq));
-  if (c.gainSends) EXPECT_EQ(model.Value(Band1Gain), static_cast<int>(c.gain));
+  if (c.freqSends) {
+    EXPECT_EQ(model.Value(Band1Freq), static_cast<int>(c.freq));
+  }
+  if (c.gainSends) {
+    EXPECT_EQ(model.Value(Band1Gain), static_cast<int>(c.gain));
+  }
 
   link.sent.clear();
   Tick();

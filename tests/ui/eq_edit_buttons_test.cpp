@@ -10,7 +10,7 @@ namespace qv::test {
 namespace {
 
 class EqButtonsTest : public EqEditTest {
-protected:
+ protected:
   void SetManual(bool manual) {
     model.SetWord(ManualModeCode, manual ? 1 : 0);
     model.SetValue(ManualModeCode, manual ? 1 : 0);

@@ -14,7 +14,7 @@ namespace qv::test {
 namespace {
 
 class EqDragTest : public EqEditTest {
-protected:
+ protected:
   Control& Marker(int i) { return Get(std::string(MarkerNames[static_cast<std::size_t>(i)])); }
   static int CentreX(const Control& m) { return m.Left() + m.Height() / 2; }
   static int CentreY(const Control& m) { return m.Top() + m.Height() / 2; }

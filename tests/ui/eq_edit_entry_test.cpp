@@ -12,7 +12,7 @@ namespace qv::test {
 namespace {
 
 class EqEntryTest : public EqEditTest {
-protected:
+ protected:
   // Clicks the edit, empties it and types keys; returns the edit.
   Edit& Retype(const std::string& name, const std::string& keys) {
     Edit& edit = Get<Edit>(name);

@@ -16,7 +16,7 @@
 namespace qv::test {
 
 class RecordingTcp : public TcpPort {
-public:
+ public:
   explicit RecordingTcp(Link& link) : link_(link) {}
   void Connect(const std::string&, int) override {}
   void Close() override {}
@@ -27,14 +27,14 @@ public:
   }
   std::vector<QueueSlot> sent;
 
-private:
+ private:
   Link& link_;
 };
 
 using Sent = std::vector<QueueSlot>;
 
 class EqEditTest : public WindowTest {
-protected:
+ protected:
   EqEditTest() {
     lifecycle.FirstShow({folder.path(), {}, "zh_CN.UTF-8"});
     dialogs.Clear();

@@ -15,7 +15,7 @@ namespace qv::test {
 namespace {
 
 class EqMarkerTest : public EqEditTest {
-protected:
+ protected:
   Control& Marker(int i) { return Get(std::string(MarkerNames[static_cast<std::size_t>(i)])); }
   // The marker's centre in DisEQPanel pixels.
   static int CentreX(const Control& m) { return m.Left() + m.Height() / 2; }
@@ -237,7 +237,9 @@ TEST_F(EqMarkerTest, RightDragContinuesOverTheImageAndTheInfoLabel) {
     EXPECT_EQ(model.Value(Band(5, 3)), q);
     over.UserMouseMove({}, pressX + 20 - over.Left(), 5);
     EXPECT_EQ(model.Value(Band(5, 3)), q) << "no right button, no step";
-    if (over.Name() == "Image1") EXPECT_EQ(over.Cursor(), CursorShape::Cross);
+    if (over.Name() == "Image1") {
+      EXPECT_EQ(over.Cursor(), CursorShape::Cross);
+    }
     Get("Image1").UserMouseUp(MouseButton::Right, 100, 100);
     EXPECT_FALSE(Drag().QAdjustMode);
     EXPECT_EQ(CurrentEdit().Name(), "MusQEdit6");

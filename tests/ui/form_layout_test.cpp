@@ -33,21 +33,37 @@ TEST_F(WindowTest, PagesAndSubPagesInOrder) {
 // Where the behaviour relies on a control's container.
 TEST_F(WindowTest, ControlsSitInTheirContainers) {
   const std::pair<const char*, const char*> cases[] = {
-      {"EQP1Grop", "MicScrollBox"},         {"MicScrollBox", "EQGropPanel"},
-      {"EQGropPanel", "AdvTabSheet1"},      {"MusModeBox7", "EQP7Grop"},
-      {"EchoQEdit5", "EffEQGrop5"},         {"EffEQGrop1", "EffEQGropPanel"},
-      {"Image1", "DisEQPanel"},             {"EP15", "DisEQPanel"},
-      {"LPF", "DisEQPanel"},                {"DisEQPanel", "EQAdvPanel"},
-      {"SingModeBtn", "SingDiscoGropPane"}, {"SingDiscoGropPane", "EQAdvPanel"},
-      {"Example", "EQAdvPanel"},            {"MicABtn", "MicGroupBox"},
-      {"Chn3LinkBox", "ChnGroupBox"},       {"ChnGroupBox", "Copy"},
-      {"MicCopyBtn", "MicInGroupBox"},      {"MicInGroupBox", "Copy"},
-      {"CHN5EchoLRMixerBox", "chn8"},       {"CHN6EchoLRMixerBox", "chn5"},
-      {"CHN7EchoLRMixerBox", "chn6"},       {"CHN8EchoLRMixerBox", "chn7"},
-      {"CHN4EchoLRMixerBox", "Chn4"},       {"UserRadioButton", "SysUserMangerGrop"},
-      {"AdminRadioButton", "SysUserMangerGrop"}, {"NewSysPassLabel2", "PassWordGroupBox"},
-      {"MusPageBtn", "CurvyPanel1"},        {"LinkLabel", "CurvyPanel35"},        {"CurChnLabel", "EQAdvPanel"},
-      {"SysTotalVolBar", "CurvyPanel35"},   {"Memo2", "PresetFileGroup"},
+      {"EQP1Grop", "MicScrollBox"},
+      {"MicScrollBox", "EQGropPanel"},
+      {"EQGropPanel", "AdvTabSheet1"},
+      {"MusModeBox7", "EQP7Grop"},
+      {"EchoQEdit5", "EffEQGrop5"},
+      {"EffEQGrop1", "EffEQGropPanel"},
+      {"Image1", "DisEQPanel"},
+      {"EP15", "DisEQPanel"},
+      {"LPF", "DisEQPanel"},
+      {"DisEQPanel", "EQAdvPanel"},
+      {"SingModeBtn", "SingDiscoGropPane"},
+      {"SingDiscoGropPane", "EQAdvPanel"},
+      {"Example", "EQAdvPanel"},
+      {"MicABtn", "MicGroupBox"},
+      {"Chn3LinkBox", "ChnGroupBox"},
+      {"ChnGroupBox", "Copy"},
+      {"MicCopyBtn", "MicInGroupBox"},
+      {"MicInGroupBox", "Copy"},
+      {"CHN5EchoLRMixerBox", "chn8"},
+      {"CHN6EchoLRMixerBox", "chn5"},
+      {"CHN7EchoLRMixerBox", "chn6"},
+      {"CHN8EchoLRMixerBox", "chn7"},
+      {"CHN4EchoLRMixerBox", "Chn4"},
+      {"UserRadioButton", "SysUserMangerGrop"},
+      {"AdminRadioButton", "SysUserMangerGrop"},
+      {"NewSysPassLabel2", "PassWordGroupBox"},
+      {"MusPageBtn", "CurvyPanel1"},
+      {"LinkLabel", "CurvyPanel35"},
+      {"CurChnLabel", "EQAdvPanel"},
+      {"SysTotalVolBar", "CurvyPanel35"},
+      {"Memo2", "PresetFileGroup"},
   };
   for (const auto& [child, parent] : cases) {
     const Control* p = Get(child).Parent();
@@ -63,9 +79,9 @@ struct Geometry {
 
 TEST_F(WindowTest, GraphAreaKeepsItsGeometry) {
   const Geometry cases[] = {
-      {"EQAdvPanel", 1, 33, 1137, 280},       {"DisEQPanel", 40, 22, 1078, 240},
-      {"Image1", 0, 0, 1078, 240},            {"EQPassLabel", 400, 72, 150, 46},
-      {"MusEQAllPassBtn", 119, 3, 77, 14},    {"EchoEQAllpassBtn", 119, 3, 77, 14},
+      {"EQAdvPanel", 1, 33, 1137, 280},    {"DisEQPanel", 40, 22, 1078, 240},
+      {"Image1", 0, 0, 1078, 240},         {"EQPassLabel", 400, 72, 150, 46},
+      {"MusEQAllPassBtn", 119, 3, 77, 14}, {"EchoEQAllpassBtn", 119, 3, 77, 14},
       {"EQResetBtn", 41, 3, 77, 14},
   };
   for (const Geometry& g : cases) {
@@ -109,10 +125,10 @@ TEST_F(WindowTest, TrackBarRangesFollowTheIndexMap) {
     int min, max;
   };
   const Range cases[] = {
-      {"MusInGainBar", 0, 230},   {"Chn1OutGainBar", 0, 275},   {"CHN8OutDelayBar", 0, 1000},
-      {"RvbDelayBar", 5, 80},     {"EchoBHPBar", 0, 241},       {"RvbTrebleDecayBar", 0, 90},
-      {"MusPowerFreBar", 0, 180}, {"MicRmsReleaseBar", 0, 7},   {"SysTotalVolBar", 0, 100},
-      {"ComEQFreBar", 20, 20000}, {"EFFComEQGainBar", 0, 210},  {"ComEQQValueBar", 0, 109},
+      {"MusInGainBar", 0, 230},   {"Chn1OutGainBar", 0, 275},  {"CHN8OutDelayBar", 0, 1000},
+      {"RvbDelayBar", 5, 80},     {"EchoBHPBar", 0, 241},      {"RvbTrebleDecayBar", 0, 90},
+      {"MusPowerFreBar", 0, 180}, {"MicRmsReleaseBar", 0, 7},  {"SysTotalVolBar", 0, 100},
+      {"ComEQFreBar", 20, 20000}, {"EFFComEQGainBar", 0, 210}, {"ComEQQValueBar", 0, 109},
   };
   for (const Range& r : cases) {
     const auto& bar = Get<TrackBar>(r.bar);
@@ -130,17 +146,39 @@ TEST_F(WindowTest, TrackBarRangesFollowTheIndexMap) {
 
 TEST_F(WindowTest, HintsHoldKindsAndRoles) {
   const std::pair<const char*, const char*> cases[] = {
-      {"MusModeBox1", "1"},        {"EchoModeBox5", "1"},        {"MusHPTypeBox", "7"},
-      {"EchoLPTypeBox", "7"},      {"MusFreEdit12", "2"},        {"MusGainEdit1", "3"},
-      {"MusQEdit1", "4"},          {"MusHPuserQEdit", "5"},      {"EchoLPFreEdit", "6"},
-      {"EchoBDelayEdit", "9"},     {"RvbDelayEdit", "12"},       {"Chn1OutGainPane", "13"},
-      {"MusInGainPane", "14"},     {"Chn1LimitGainPane", "15"},  {"MusRmsReleasePane", "16"},
-      {"EchoBLRwidthEdit", "19"},  {"EchoBHPEdit", "20"},        {"EchoBLPEdit", "21"},
-      {"MusPowerFrePane", "24"},   {"MusPowerGainPane", "25"},   {"MicRmsRatioPane", "27"},
-      {"SysTotalVolPane", "28"},   {"MusRmsSwBox", "0"},         {"HintMusModeBox1", "0"},
-      {"SysMusStartVolBar", "1"},  {"SysMusMaxVolBar", "2"},     {"SysMusNormalVolBar", "0"},
-      {"SysEffMaxVolPane", "0"},   {"MusPhaseBtn", "0"},         {"Chn8MuteBtn", "0"},
-      {"MusEQAllPassBtn", "0"},    {"AdvGlassButton2", "Cn"},    {"LinkLabel", "Device is not connected"},
+      {"MusModeBox1", "1"},
+      {"EchoModeBox5", "1"},
+      {"MusHPTypeBox", "7"},
+      {"EchoLPTypeBox", "7"},
+      {"MusFreEdit12", "2"},
+      {"MusGainEdit1", "3"},
+      {"MusQEdit1", "4"},
+      {"MusHPuserQEdit", "5"},
+      {"EchoLPFreEdit", "6"},
+      {"EchoBDelayEdit", "9"},
+      {"RvbDelayEdit", "12"},
+      {"Chn1OutGainPane", "13"},
+      {"MusInGainPane", "14"},
+      {"Chn1LimitGainPane", "15"},
+      {"MusRmsReleasePane", "16"},
+      {"EchoBLRwidthEdit", "19"},
+      {"EchoBHPEdit", "20"},
+      {"EchoBLPEdit", "21"},
+      {"MusPowerFrePane", "24"},
+      {"MusPowerGainPane", "25"},
+      {"MicRmsRatioPane", "27"},
+      {"SysTotalVolPane", "28"},
+      {"MusRmsSwBox", "0"},
+      {"HintMusModeBox1", "0"},
+      {"SysMusStartVolBar", "1"},
+      {"SysMusMaxVolBar", "2"},
+      {"SysMusNormalVolBar", "0"},
+      {"SysEffMaxVolPane", "0"},
+      {"MusPhaseBtn", "0"},
+      {"Chn8MuteBtn", "0"},
+      {"MusEQAllPassBtn", "0"},
+      {"AdvGlassButton2", "Cn"},
+      {"LinkLabel", "Device is not connected"},
   };
   for (const auto& [name, hint] : cases) EXPECT_EQ(Get(name).Hint(), hint) << name;
 }
@@ -149,12 +187,14 @@ TEST_F(WindowTest, HintsHoldKindsAndRoles) {
 // the text of their bar's position.
 TEST_F(WindowTest, DisplaysStartWithTheTextOfTheirBar) {
   const std::pair<const char*, const char*> panes[] = {
-      {"Chn1OutGainPane", "Off"}, {"MusRmsLevelPane", "-25.0dB"}, {"MusPowerFrePane", "60Hz"},
-      {"MusPowerGainPane", "OFF"}, {"SysMusStartVolPane", "0"},  {"SysTotalVolPane", "0"},
+      {"Chn1OutGainPane", "Off"},  {"MusRmsLevelPane", "-25.0dB"}, {"MusPowerFrePane", "60Hz"},
+      {"MusPowerGainPane", "OFF"}, {"SysMusStartVolPane", "0"},    {"SysTotalVolPane", "0"},
   };
   for (const auto& [name, text] : panes) EXPECT_EQ(Get(name).Caption(), text) << name;
   const std::pair<const char*, const char*> edits[] = {
-      {"RvbDelayEdit", "312.5ms"}, {"EchoBLRwidthEdit", "-50%"}, {"EchoBLPEdit", "3000.0Hz"},
+      {"RvbDelayEdit", "312.5ms"},
+      {"EchoBLRwidthEdit", "-50%"},
+      {"EchoBLPEdit", "3000.0Hz"},
   };
   for (const auto& [name, text] : edits) EXPECT_EQ(Get<Edit>(name).Text(), text) << name;
 }
@@ -179,8 +219,12 @@ TEST_F(WindowTest, ItemListsAndValueLists) {
 struct Box {
   int l, t, r, b;
 };
-Box BoxOf(const Control& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
-bool Overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; }
+Box BoxOf(const Control& c) {
+  return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+}
+bool Overlap(const Box& a, const Box& b) {
+  return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b;
+}
 
 // Controls drawn over others on purpose.
 bool LaidOver(const std::string& a, const std::string& b) {
@@ -194,8 +238,8 @@ TEST_F(WindowTest, VisibleControlsFitAndDoNotOverlap) {
     if (c->Class() == ControlClass::Timer || !c->Visible()) continue;
     const Box box = BoxOf(*c);
     const Control* p = c->Parent();
-    const Box inside = p ? Box{0, 0, p->Width(), p->Height()}
-                         : Box{0, 0, FormClientWidth, FormClientHeight};
+    const Box inside =
+        p ? Box{0, 0, p->Width(), p->Height()} : Box{0, 0, FormClientWidth, FormClientHeight};
     EXPECT_TRUE(box.l >= inside.l && box.t >= inside.t && box.r <= inside.r && box.b <= inside.b)
         << c->Name() << " leaves " << (p ? p->Name() : std::string("the window"));
   }

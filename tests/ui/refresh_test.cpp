@@ -198,8 +198,8 @@ TEST_F(RefreshTest, DeviceFaultMessageAfterAFullRefreshOnly) {
     int linkState, status, channel;
     bool shown;
   } cases[] = {
-      {LinkOnline, 0x55, AllChannels, false}, {LinkOnline, 0x00, AllChannels, true},
-      {LinkFound, 0x12, AllChannels, true},   {LinkOnline, 0x00, ChMusic, false},
+      {LinkOnline, 0x55, AllChannels, false},  {LinkOnline, 0x00, AllChannels, true},
+      {LinkFound, 0x12, AllChannels, true},    {LinkOnline, 0x00, ChMusic, false},
       {LinkOffline, 0x00, AllChannels, false},
   };
   for (const auto& c : cases) {

@@ -28,13 +28,13 @@ void PrintLine(const std::string& line) {
 
 // Lines arriving on a descriptor, handed on one by one; end of input stops the watch.
 class LineReader {
-public:
+ public:
   LineReader(int fd, std::function<void(const std::string&)> onLine)
       : fd_(fd), onLine_(std::move(onLine)), notifier_(fd, QSocketNotifier::Read) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { ReadSome(); });
   }
 
-private:
+ private:
   void ReadSome() {
     char buf[4096];
     const ssize_t n = ::read(fd_, buf, sizeof buf);

@@ -16,7 +16,7 @@
 namespace qv::sim {
 
 class ProcessorHost {
-public:
+ public:
   using NowFn = std::function<std::int64_t()>;
   using LogFn = std::function<void(bool problem, const std::string& line)>;
 
@@ -33,7 +33,7 @@ public:
 
   Device& device() { return device_; }
 
-private:
+ private:
   void Accept();
   void Send(int link, const Bytes& bytes);
   void Schedule();

@@ -12,7 +12,7 @@
 namespace qv::sim {
 
 class PtyPort {
-public:
+ public:
   PtyPort() = default;
   ~PtyPort();
   PtyPort(const PtyPort&) = delete;
@@ -25,7 +25,7 @@ public:
   std::function<void(const std::vector<std::uint8_t>&)> OnBytes;
   std::function<void(const std::string&)> OnProblem;
 
-private:
+ private:
   void ReadReady();
   void WriteReady();
   void Close();

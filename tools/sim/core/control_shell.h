@@ -10,14 +10,14 @@
 namespace qv::sim {
 
 class ControlShell {
-public:
+ public:
   explicit ControlShell(std::vector<Device*> devices) : devices_(std::move(devices)) {}
 
   // The answer to one line: its output lines, then "ok" or "error: <why>".
   std::vector<std::string> Execute(const std::string& line);
   bool QuitRequested() const { return quit_; }
 
-private:
+ private:
   std::vector<Device*> devices_;
   std::uint32_t seed_ = 0x2545F491;
   bool quit_ = false;

@@ -36,7 +36,7 @@ struct Counters {
 };
 
 class Device {
-public:
+ public:
   explicit Device(const DeviceConfig& config);
 
   int OpenLink(LinkKind kind);
@@ -66,7 +66,7 @@ public:
   // Every frame handled and sent; problem is true for dropped and refused requests.
   std::function<void(bool problem, const std::string& line)> OnLog;
 
-private:
+ private:
   struct Link {
     LinkKind kind;
     Key key{};

@@ -17,14 +17,14 @@ struct DeframeResult {
 };
 
 class RequestDeframer {
-public:
+ public:
   void Feed(const std::uint8_t* data, std::size_t count);
   // The next request, descrambled with key (key frames travel in clear); None until more bytes.
   DeframeResult Next(const Key& key);
   std::uint64_t SkippedBytes() const { return skipped_; }
   std::size_t Pending() const { return buf_.size() - pos_; }
 
-private:
+ private:
   void Skip(std::size_t n);
   Bytes buf_;
   std::size_t pos_ = 0;
