@@ -200,7 +200,7 @@ void Device::Ack(int link, std::uint8_t echo, int status) {
   for (std::size_t i = 0; i < readings.size(); ++i) {
     readings[i] = static_cast<std::uint8_t>((counters_.sent * 13 + i * 29) % 101);
   }
-  Send(link, StatusReply(echo, status, readings, HealthyStatus));
+  Send(link, StatusReply(echo, status, readings, health_));
 }
 
 void Device::Refuse(int link, std::uint8_t echo, const std::string& why) {

@@ -59,6 +59,10 @@ class Device {
   void Inject(LinkKind kind, const Bytes& bytes);
   // Before each frame sent on the serial line, that many garbage bytes (never the sync byte).
   void SetSerialNoise(int count) { noise_ = count; }
+  // The model a hello must name from now on (a hello naming another is answered with status 15).
+  void SetModel(int model) { config_.model = model; }
+  // The health byte of every status acknowledgement from now on (HealthyStatus: all is well).
+  void SetHealth(std::uint8_t health) { health_ = health; }
   // Pushes ChSystem word index (the normal volumes 21..23) on every link that has said hello.
   bool Push(int index);
 
@@ -116,6 +120,7 @@ class Device {
   std::uint64_t closedSkipped_ = 0;
   std::uint32_t noiseSeed_ = 0x1234567;
   int noise_ = 0;
+  std::uint8_t health_ = HealthyStatus;
   Counters counters_;
 };
 
