@@ -30,6 +30,21 @@ void SendBlockWords(Link& link) {
   link.SendPayloadFrame(CmdWrite, RegBlockWrite, LongPayload, payload);
 }
 
+// Sends the frame for the current position; a repeat goes through here alone.
+void SendStep(Link& link, int index, int direction) {
+  link.ReplyDamaged = false;
+  const bool write = direction == 1;
+  link.PayloadLength = write ? LongPayload : ShortPayload;
+  if (index <= MaxChannel) {
+    if (write)
+      SendBlockWords(link);
+    else
+      SendBlockRequest(link, index);
+  } else if (index == link.TransferTotal + 1) {
+    link.SendLinkCommand(write ? WriteDone : ReadDone);
+  }
+}
+
 }  // namespace
 
 std::array<int, ChannelCount> MakeBlockCounts() {
@@ -53,16 +68,9 @@ int TransferPercent(int index, int total) {
 }
 
 void TransferStep(Link& link, int index, int direction) {
-  const bool write = direction == 1;
-  link.PayloadLength = write ? LongPayload : ShortPayload;
-  if (index <= MaxChannel) {
-    if (write)
-      SendBlockWords(link);
-    else
-      SendBlockRequest(link, index);
-  } else if (index == link.TransferTotal + 1) {
-    link.SendLinkCommand(write ? WriteDone : ReadDone);
-  }
+  link.DamagedRepeats = 0;
+  link.TransferDamaged = false;
+  SendStep(link, index, direction);
 }
 
 void TransferTick(Link& link) {
@@ -90,9 +98,27 @@ void TransferTick(Link& link) {
     link.ReplyState = 3;
     link.TransferTicks = 0;
   } else if (link.ReplyState == 3 && link.TransferTicks > RepeatAfterTicks) {
-    if (link.TransferIndex == ChSystem) TransferStep(link, ChSystem, link.TransferDirection);
+    // Channel 0's requests are repeated; so is any request answered only by damaged frames,
+    // a few times, after which the transfer fails: it never completes without a sound copy.
+    if (link.ReplyDamaged) {
+      if (link.DamagedRepeats >= DamagedRepeatLimit) {
+        link.ReplyState = 0;
+        link.TransferDamaged = true;
+        link.RaiseLinkEvent(9);
+        return;
+      }
+      ++link.DamagedRepeats;
+      SendStep(link, link.TransferIndex, link.TransferDirection);
+    } else if (link.TransferIndex == ChSystem) {
+      SendStep(link, ChSystem, link.TransferDirection);
+    }
     link.ReplyState = 4;
     link.TransferTicks = 0;
+  } else if ((link.ReplyState == 4 || link.ReplyState == 0) && link.ReplyDamaged) {
+    // A damaged answer to a repeat, or to the first request (which has no time-out of its own):
+    // the request goes out again at the next repeat point.
+    if (link.ReplyState == 0) link.TransferTicks = 0;
+    link.ReplyState = 3;
   } else if (link.ReplyState == 4 && link.TransferTicks >= TransferMaxTicks) {
     link.ReplyState = 0;
     link.RaiseLinkEvent(9);

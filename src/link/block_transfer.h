@@ -15,6 +15,8 @@ namespace qv {
 inline constexpr int TransferMaxTicks = 100;  // TransferTicks counts up to this and holds
 inline constexpr int RepeatAfterTicks = 10;   // a channel-0 request goes out again after this
 inline constexpr int BlockWords = 10;
+// Repeats of one request answered only by damaged frames before the transfer fails.
+inline constexpr int DamagedRepeatLimit = 3;
 
 // BlockCounts[c] = ParamCount[c] div 10, channel 0 ten more for the slot names.
 std::array<int, ChannelCount> MakeBlockCounts();

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "link/frame_codec.h"
 #include "link/link_ui.h"
 #include "link/status_window.h"
 #include "link/wire_protocol.h"
@@ -55,8 +56,8 @@ class Link : public ModelHooks {
   std::function<void(int event)> OnLinkEvent;
 
   // --- frames ---
-  std::array<std::uint8_t, TxFrameSize> TxFrame{};  // bytes 8.. survive between frames
-  std::array<std::uint8_t, KeySize> ScrambleKey{};
+  TxBuffer TxFrame{};  // bytes 8.. survive between frames
+  KeyBytes ScrambleKey{};
   std::uint8_t PayloadLength = LongPayload;
   int LinkState = LinkOffline;
   int Transport = TransportUsb;
@@ -91,6 +92,9 @@ class Link : public ModelHooks {
   int BlockAddr = 0;
   int BlockIndex = 0;
   std::array<int, ChannelCount> BlockCounts{};
+  bool ReplyDamaged = false;     // a damaged frame arrived since the last request
+  int DamagedRepeats = 0;        // requests of the current block repeated for damaged answers
+  bool TransferDamaged = false;  // the last transfer failed for want of a sound copy of a block
 
   // --- status window ---
   StatusWindowModel Status;
@@ -101,7 +105,7 @@ class Link : public ModelHooks {
   // Frames (link_frames.cpp). Nothing is written when the current transport is not open.
   void SendFrame(std::uint8_t command, int address, int value);
   void SendPayloadFrame(std::uint8_t command, int address, std::uint8_t length,
-                        const std::array<std::uint8_t, PayloadSize>& payload);
+                        const PayloadBytes& payload);
   void SendLinkCommand(std::uint8_t code);
   void NewScrambleKey();
   // Places a slot name, cut or blank-padded to 16 characters, in TxFrame bytes 8..23 (the save
@@ -115,8 +119,9 @@ class Link : public ModelHooks {
   // One drain step; the HoldTimer tick calls it after its save/load handling.
   void DrainQueue();
 
-  // Replies (link_reply_parser.cpp). Reads nothing outside the frame.
-  void ParseReply(std::span<const std::uint8_t> frame);
+  // Replies (link_reply_parser.cpp). Reads nothing outside the frame. Returns false for a
+  // damaged frame (checksum failed, not an acknowledgement), which answers no request.
+  bool ParseReply(std::span<const std::uint8_t> frame);
 
   // Status texts (link_status.cpp).
   void ShowBilingualMessage(const std::string& chinese, const std::string& english);
@@ -127,10 +132,10 @@ class Link : public ModelHooks {
   }
 
  private:
-  void WriteStream(std::size_t length, bool scramble);
-  void WriteUsbFrame();
-  void WriteUsbKeyReport();
+  FrameTarget Target() const;
+  void Write(const Bytes& wire);
   void WriteHid(const Bytes& report, const std::string& historyLine);
+  void ApplyReply(const DecodedReply& reply);
 };
 
 }  // namespace qv

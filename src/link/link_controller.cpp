@@ -45,8 +45,8 @@ LinkController::LinkController(Link& link, LinkWindow& window) : link_(link), wi
   link_.OnLinkEvent = [this](int event) { HandleLinkEvent(event); };
 
   serialRx_.OnFrame = [this](std::span<const std::uint8_t> frame) {
-    link_.ParseReply(frame);
-    link_.ReplyState = 2;  // any complete frame answers the transfer's request
+    // Any complete frame answers the transfer's request, except a damaged one.
+    if (link_.ParseReply(frame)) link_.ReplyState = 2;
   };
   tcpRx_.OnFrame = [this](std::span<const std::uint8_t> frame) { link_.ParseReply(frame); };
 

@@ -1,106 +1,95 @@
-// Validating and applying one frame received from the device.
+// Applying one frame received from the device: decode it, log a bad checksum, then its effect.
 //
-// The last byte of a frame is its checksum; a field counts as present only when it lies before
-// it. A frame too short for the fields its kind reads has no effect for that kind.
+// Nothing a damaged frame carries is used: a frame whose checksum fails stores no word and no
+// name, moves no bar and shows no identifier; it is noted as damaged, and a running transfer asks
+// for the block again. A damaged status acknowledgement still counts as an acknowledgement (it
+// carries no data), but its health byte is not taken.
 #include <string>
 
+#include "link/frame_codec.h"
 #include "link/history_lines.h"
 #include "link/link.h"
 
 namespace qv {
+namespace {
 
-void Link::ParseReply(std::span<const std::uint8_t> frame) {
-  const std::size_t length = frame.size();
-  if (length < 2 || frame[1] != TagByte) return;
-
-  unsigned sum = 0;
+// The frame as hex for the memo, each byte after a blank; password bytes as "**".
+std::string MemoDump(std::span<const std::uint8_t> frame) {
   std::string dump;
-  dump.reserve(length * 3);
-  for (std::size_t i = 0; i < length; ++i) {
-    if (i + 1 < length) sum += frame[i];
+  dump.reserve(frame.size() * 3);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
     dump += ' ';
-    // The administrator password never appears in the debug memo.
     if (IsPasswordByte(frame, i, false)) {
       dump += "**";
     } else {
       AppendHex(dump, frame[i]);
     }
   }
-  const unsigned expected = (0x100 - (sum & 0xFF)) & 0xFF;
-  const unsigned received = frame[length - 1];
-  if (expected != received) {
-    ui.AddMemoLine((length > 4 ? std::to_string(frame[4]) : std::string()) +
+  return dump;
+}
+
+}  // namespace
+
+bool Link::ParseReply(std::span<const std::uint8_t> frame) {
+  const DecodedReply r = DecodeReply(frame);
+  if (r.drop == ReplyDrop::WrongTag) return true;
+
+  if (!r.checksumOk) {
+    ui.AddMemoLine((frame.size() > 4 ? std::to_string(frame[4]) : std::string()) +
                    "********************");
-    ui.AddMemoLine("校验数据匹配不一致:" + std::to_string(expected) +
-                   "得到的验证数据:" + std::to_string(received));
-    ui.AddMemoLine("接收到的错误数据:" + dump);
+    ui.AddMemoLine("校验数据匹配不一致:" + std::to_string(r.expectedChecksum) +
+                   "得到的验证数据:" + std::to_string(r.receivedChecksum));
+    ui.AddMemoLine("接收到的错误数据:" + MemoDump(frame));
+    const bool acknowledgement =
+        r.kind == ReplyKind::Status && r.status == StatusCode::Acknowledged;
+    if (!acknowledgement) {
+      ReplyDamaged = true;
+      return false;
+    }
   }
+  ApplyReply(r);
+  return true;
+}
 
-  // True when bytes 0..last all precede the checksum byte.
-  const auto has = [length](std::size_t last) { return last + 1 < length; };
-  if (!has(5) || frame[4] != 0) return;
-  if (!has(7)) return;  // every kind reads the value field
-  const int kind = frame[5];
-  const int value = frame[6] * 256 + frame[7];
-
-  switch (kind) {
-    case RegLoad:
-      ui.SelectSysMode(value);
+void Link::ApplyReply(const DecodedReply& r) {
+  switch (r.kind) {
+    case ReplyKind::None:
       break;
-    case ReplyMusicVolume:
-    case ReplyMicVolume:
-    case ReplyEffectVolume:
+    case ReplyKind::SlotSelected:
+      ui.SelectSysMode(r.value);
+      break;
+    case ReplyKind::VolumePush:
       // The bar's change handler stores the value; with the link briefly off it sends nothing.
       if (LinkState == LinkOnline) {
         LinkState = LinkOffline;
-        ui.SetNormalVolume(static_cast<VolumeBar>(kind), value);
+        ui.SetNormalVolume(r.bar, r.value);
         LinkState = LinkOnline;
       }
       break;
-    case RegModeName: {
-      if (!has(8 + SlotNameSize - 1)) return;
-      const int slot = frame[7];
-      std::string name(SlotNameSize, '?');
-      for (std::size_t i = 0; i < SlotNameSize; ++i) {
-        const std::uint8_t b = frame[8 + i];
-        if (b >= 30 && b <= 127) name[i] = static_cast<char>(b);
-      }
-      if (slot < static_cast<int>(ModeNameCount)) ModeNames[slot] = name;
+    case ReplyKind::SlotName:
+      if (r.slot < static_cast<int>(ModeNameCount)) ModeNames[r.slot] = r.name;
       ReplyState = 2;
       break;
-    }
-    case RegBlockRead: {
-      const int n = frame[2];
-      const int count = n > 7 ? (n - 6) / 2 : 0;
-      if (!has(7 + 2 * static_cast<std::size_t>(count))) return;
-      const int channel = frame[6];
-      const int start = frame[7];
-      if (ValidChannel(channel)) {
-        for (int j = 0; j < count && start + j < BlockReplyLimit; ++j)
-          model.DeviceImage[channel][start + j] = frame[8 + 2 * j] * 256 + frame[9 + 2 * j];
+    case ReplyKind::Block:
+      if (ValidChannel(r.channel)) {
+        const int count = static_cast<int>(r.words.size());
+        for (int j = 0; j < count && r.start + j < BlockReplyLimit; ++j)
+          model.DeviceImage[r.channel][r.start + j] = r.words[j];
       }
       ReplyState = 2;
       break;
-    }
-    case RegDeviceId: {
-      if (!has(9)) return;
-      std::string id;
-      for (std::size_t i = 6; i <= 9; ++i) AppendHex(id, frame[i]);
-      ui.SetDeviceId(id);
+    case ReplyKind::DeviceId:
+      ui.SetDeviceId(r.deviceId);
       break;
-    }
-    case RegStatus:
-      if (value == 15) {
+    case ReplyKind::Status:
+      if (r.status == StatusCode::OtherModel) {
         RaiseLinkEvent(10);
-      } else if (value == 2 || value == 4 || value == 7 || value == 8) {
-        if (!has(24)) return;
+      } else if (r.status == StatusCode::Acknowledged) {
         StatusSeen = true;
         ReplyState = 2;
         ReadyFlag = true;
-        DeviceStatus = frame[24];
+        if (r.checksumOk) DeviceStatus = r.deviceStatus;
       }
-      break;
-    default:
       break;
   }
 }

@@ -6,11 +6,9 @@
 
 #include "link/bilingual_text.h"
 #include "link/status_window.h"
+#include "link/wire_protocol.h"
 
 namespace qv {
-
-// The three normal-volume track bars of the System page, by the reply kind that pushes them.
-enum class VolumeBar { Music = 21, Mic = 22, Effect = 23 };
 
 class LinkUi {
  public:

@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// The ways to reach the processor, by the system's numbers.
+enum class Transport { Usb = 0, Uart = 1, Tcp = 2 };
+
 inline constexpr std::uint8_t StartByte = 0x01;   // byte 0 of every TxFrame; HID output report ID
 inline constexpr std::uint8_t TagByte = 0x4B;     // byte 1 of every frame, both directions
 inline constexpr std::uint8_t SerialSync = 0x05;  // byte 0 of every RxFrame over UART
@@ -54,6 +57,9 @@ inline constexpr std::uint8_t LinkBye = 0xAA;
 
 // Sub-command of a RegSystemCommand frame that changes the administrator password.
 inline constexpr std::uint8_t PasswordChangeCommand = 2;
+
+// The three normal-volume parameters the device pushes, by their reply kind.
+enum class VolumeBar { Music = ReplyMusicVolume, Mic = ReplyMicVolume, Effect = ReplyEffectVolume };
 
 // Block replies store words below this index only.
 inline constexpr int BlockReplyLimit = 84;

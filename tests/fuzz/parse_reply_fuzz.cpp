@@ -1,9 +1,12 @@
-// Feeds arbitrary bytes to the reply parser of a link in each link state, and checks what a
-// reply may never do: store words at index 84 or beyond, or keep a slot name of another length.
+// Feeds arbitrary bytes to the reply decoder and to the reply parser of a link in each link state,
+// and checks what a reply may never do: decode fields from beyond the checksum, store words at
+// index 84 or beyond, keep a slot name of another length, or store anything from a frame whose
+// checksum fails.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "link/frame_codec.h"
 #include "link/link.h"
 
 namespace {
@@ -24,7 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   link.OnLinkEvent = [](int) {};
   link.LinkState = data[0] % 3;
   const int stateBefore = link.LinkState;
-  link.ParseReply(std::span<const std::uint8_t>(data + 1, size - 1));
+  const std::span<const std::uint8_t> frame(data + 1, size - 1);
+  const qv::DecodedReply r = qv::DecodeReply(frame);
+  if (r.drop != qv::ReplyDrop::WrongTag) {
+    const bool sound = qv::Checksum(frame.first(frame.size() - 1)) == frame.back();
+    if (r.checksumOk != sound) __builtin_trap();
+  }
+  if (r.kind == qv::ReplyKind::SlotName && r.name.size() != qv::SlotNameSize) __builtin_trap();
+  if (r.kind == qv::ReplyKind::Block && 8 + 2 * r.words.size() >= frame.size()) __builtin_trap();
+  link.ParseReply(frame);
 
   for (const auto& row : model.DeviceImage)
     for (std::size_t i = qv::BlockReplyLimit; i < row.size(); ++i)
@@ -32,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& name : link.ModeNames)
     if (!name.empty() && name.size() != qv::SlotNameSize) __builtin_trap();
   if (link.LinkState != stateBefore) __builtin_trap();
+  if (!r.checksumOk) {
+    for (const auto& row : model.DeviceImage)
+      for (const auto word : row)
+        if (word != 0) __builtin_trap();
+    for (const auto& name : link.ModeNames)
+      if (!name.empty()) __builtin_trap();
+    if (ui.volumes > 0) __builtin_trap();
+  }
   if (ui.volumes > 0 && stateBefore != qv::LinkOnline) __builtin_trap();
   return 0;
 }

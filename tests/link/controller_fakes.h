@@ -75,6 +75,8 @@ class ScriptedDevice {
   int helloStatus = 2;  // 15: another model
   // When set, decides per frame whether the device answers it.
   std::function<bool(const DeviceFrame&)> answers;
+  // When set, may change the answer to a frame on its way to the PC (a noisy line).
+  std::function<void(const DeviceFrame&, Bytes& answer)> damage;
   std::array<std::array<int, ImageWidth>, ChannelCount> image{};
   std::array<std::string, 10> names;
 
@@ -90,7 +92,9 @@ class ScriptedDevice {
     DeviceFrame f = Decode(transport, wire);
     frames.push_back(f);
     if (silent || (answers && !answers(f))) return;
-    Send(transport, Answer(f), replyDelayMs);
+    Bytes answer = Answer(f);
+    if (damage) damage(f, answer);
+    Send(transport, answer, replyDelayMs);
   }
   // Sends raw bytes to the PC after a delay.
   void Send(int transport, const Bytes& bytes, int delayMs) {

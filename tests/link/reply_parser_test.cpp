@@ -208,17 +208,62 @@ TEST_F(ReplyParserTest, OtherAddressesAndKindsHaveNoEffect) {
   EXPECT_TRUE(rig.ui.memo.empty());
 }
 
-TEST_F(ReplyParserTest, BadChecksumIsLoggedAndTheFrameStillApplies) {
+TEST_F(ReplyParserTest, BadChecksumIsLoggedAndNothingOfTheFrameIsStored) {
   Bytes frame = Reply(RegBlockRead, ChMic2 * 256, Words({0x1234, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const std::uint8_t good = frame.back();
   frame.back() = static_cast<std::uint8_t>(good + 1);
-  Parse(frame);
-  EXPECT_EQ(rig.model.DeviceImage[ChMic2][0], 0x1234);
+  rig.link.ReplyState = 3;
+  const auto before = Observe(rig, events);
+  EXPECT_FALSE(rig.link.ParseReply(frame));
+  EXPECT_EQ(Observe(rig, events), before);
+  EXPECT_TRUE(rig.link.ReplyDamaged);
   ASSERT_EQ(rig.ui.memo.size(), 3u);
   EXPECT_EQ(rig.ui.memo[0], "0********************");
   EXPECT_EQ(rig.ui.memo[1], "校验数据匹配不一致:" + std::to_string(good) +
                                 "得到的验证数据:" + std::to_string(good + 1));
   EXPECT_EQ(rig.ui.memo[2], "接收到的错误数据: " + HexBytes(frame));
+}
+
+TEST_F(ReplyParserTest, DamagedFramesOfEveryDataKindHaveNoEffect) {
+  const struct {
+    const char* kind;
+    Bytes frame;
+  } cases[] = {
+      {"block", Reply(RegBlockRead, ChMusic * 256, Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))},
+      {"mode name", Reply(RegModeName, 2, NamePayload("Club"))},
+      {"music volume", Reply(21, 30)},
+      {"load slot", Reply(RegLoad, 3, {}, 0, CmdWrite)},
+      {"device id", Reply(RegDeviceId, 0x0102, {0x03, 0x04})},
+      {"model mismatch", Reply(RegStatus, 15)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    LinkRig r;
+    std::vector<int> raised;
+    r.link.OnLinkEvent = [&](int e) { raised.push_back(e); };
+    r.link.LinkState = LinkOnline;
+    r.link.ReplyState = 3;
+    Bytes damaged = c.frame;
+    damaged.back() ^= 0x10;  // the data as sent, the checksum not
+    const auto before = Observe(r, raised);
+    EXPECT_FALSE(r.link.ParseReply(damaged));
+    EXPECT_EQ(Observe(r, raised), before);
+    EXPECT_TRUE(r.link.ReplyDamaged);
+    EXPECT_EQ(r.ui.memo.size(), 3u);
+  }
+}
+
+TEST_F(ReplyParserTest, ADamagedAcknowledgementStillCountsButItsHealthByteIsNotTaken) {
+  Bytes frame = Reply(RegStatus, 2, StatusPayload(0x13));
+  frame.back() = static_cast<std::uint8_t>(frame.back() ^ 0x40);
+  rig.link.ReplyState = 3;
+  EXPECT_TRUE(rig.link.ParseReply(frame));
+  EXPECT_TRUE(rig.link.ReadyFlag);
+  EXPECT_TRUE(rig.link.StatusSeen);
+  EXPECT_EQ(rig.link.ReplyState, 2);
+  EXPECT_EQ(rig.link.DeviceStatus, 0);
+  EXPECT_FALSE(rig.link.ReplyDamaged);
+  EXPECT_EQ(rig.ui.memo.size(), 3u);
 }
 
 TEST_F(ReplyParserTest, BadChecksumDumpHidesThePasswordWords) {
@@ -233,7 +278,7 @@ TEST_F(ReplyParserTest, BadChecksumDumpHidesThePasswordWords) {
     expected += (i >= 18 && i <= 21) ? std::string(" **") : " " + HexBytes(Bytes{frame[i]});
   }
   EXPECT_EQ(rig.ui.memo[2], expected);
-  EXPECT_EQ(rig.model.DeviceImage[ChSystem][35], 0x0C22);  // still stored
+  EXPECT_EQ(rig.model.DeviceImage[ChSystem][35], 0);  // not stored
 }
 
 TEST_F(ReplyParserTest, WrongTagIsDroppedSilently) {

@@ -68,8 +68,8 @@ TEST_F(PresetsStackTest, RestoreTheFactoryData) {
   const int marked = DeviceWord(Probe);
   w.Get<GlassButton>("AdvGlassButton10").UserClick();
   EXPECT_EQ(w.stack.link.LinkState, LinkFound);
-  ASSERT_TRUE(w.stack.RunUntil([&] { return w.stack.Idle() && DeviceWord(Probe) != marked; },
-                               20000));
+  ASSERT_TRUE(
+      w.stack.RunUntil([&] { return w.stack.Idle() && DeviceWord(Probe) != marked; }, 20000));
   ASSERT_TRUE(w.stack.WaitIdle());
   EXPECT_THAT(ImageDifferences(w.stack.model, w.device()), IsEmpty());
 }
@@ -85,15 +85,15 @@ TEST_F(PresetsStackTest, ChangeThePassword) {
   w.Get<Edit>("NewSysPassLabel2").SetText(fresh);
   w.Get<GlassButton>("AdvGlassButton11").UserClick();
   const int n = std::stoi(fresh);
-  ASSERT_TRUE(w.stack.RunUntil([&] { return DeviceWord(MakeCode(ChSystem, 36)) == n % 100; },
-                               5000));
+  ASSERT_TRUE(
+      w.stack.RunUntil([&] { return DeviceWord(MakeCode(ChSystem, 36)) == n % 100; }, 5000));
   EXPECT_EQ(DeviceWord(MakeCode(ChSystem, 35)), n / 100);
   EXPECT_EQ(w.stack.model.DeviceImage[ChSystem][35], n / 100);
 
   // The next full read brings the new password as the one a login expects.
   w.stack.controller->LinkBtnClick();
-  ASSERT_TRUE(w.stack.RunUntil(
-      [&] { return w.stack.Idle() && w.window->CurrentPassword == fresh; }, 20000));
+  ASSERT_TRUE(w.stack.RunUntil([&] { return w.stack.Idle() && w.window->CurrentPassword == fresh; },
+                               20000));
   w.Get<Edit>("SysPassEdit").SetText(fresh);
   w.Get<GlassButton>("UserAdminBtn").UserClick();
   EXPECT_TRUE(w.Get("SysUserMangerGrop").Enabled());

@@ -92,8 +92,7 @@ enum class Line { Serial, Tcp };
 // or StackUi).
 class LinkStack {
  public:
-  LinkStack(ManualClock& clock, LinkUi& ui, Line line = Line::Tcp,
-            sim::InProcessConfig config = {})
+  LinkStack(ManualClock& clock, LinkUi& ui, Line line = Line::Tcp, sim::InProcessConfig config = {})
       : clock(clock), processor(clock, config), link(model, ui), window(clock) {
     model.hooks = &link;
     link.dialogs = &dialogs;

@@ -31,8 +31,8 @@ void ReplyLine::Send(const Bytes& bytes, bool shaped) {
   ++replies_;
   if (faults_.flipEvery > 0 && replies_ % static_cast<unsigned>(faults_.flipEvery) == 0 &&
       !frame.empty()) {
-    const std::size_t at = std::min(static_cast<std::size_t>(std::max(faults_.flipByte, 0)),
-                                    frame.size() - 1);
+    const std::size_t at =
+        std::min(static_cast<std::size_t>(std::max(faults_.flipByte, 0)), frame.size() - 1);
     frame[at] ^= faults_.flipMask;
   }
   out.insert(out.end(), frame.begin(), frame.end());
@@ -54,7 +54,8 @@ void ReplyLine::Queue(Bytes bytes) {
     const std::size_t piece = static_cast<std::size_t>(faults_.splitBytes);
     std::int64_t at = due;
     for (std::size_t from = 0; from < bytes.size(); from += piece) {
-      const auto to = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from + piece, bytes.size()));
+      const auto to =
+          bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from + piece, bytes.size()));
       queue_.push_back({at, -1, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), to)});
       at += faults_.splitGapMs;
     }

@@ -125,8 +125,8 @@ void SimProcessor::Receive(int link, Bytes bytes) {
   ++requests_;
   if (faults_.flipRequestEvery > 0 &&
       requests_ % static_cast<unsigned>(faults_.flipRequestEvery) == 0 && !bytes.empty()) {
-    const std::size_t at = std::min(static_cast<std::size_t>(std::max(faults_.flipRequestByte, 0)),
-                                    bytes.size() - 1);
+    const std::size_t at =
+        std::min(static_cast<std::size_t>(std::max(faults_.flipRequestByte, 0)), bytes.size() - 1);
     bytes[at] ^= faults_.flipRequestMask;
   }
   if (stopped_) {
