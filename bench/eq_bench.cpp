@@ -15,28 +15,36 @@
 namespace qv {
 namespace {
 
-// The floor of one curve: its 513 x 2 logarithms.
+// The cost of n logarithms per grid point of one curve (log10 as the magnitude formula writes it,
+// and the natural logarithm the curves use).
+template <double (*Log)(double)>
 void LogarithmsOfOneCurve(benchmark::State& state) {
+  const int perPoint = static_cast<int>(state.range(0));
   double x = 1.0001;
   for (auto _ : state) {
     double sum = 0;
-    for (int i = 0; i < 2 * GraphPoints; ++i) {
+    for (int i = 0; i < perPoint * GraphPoints; ++i) {
       benchmark::DoNotOptimize(x);
-      sum += std::log10(x + i);
+      sum += Log(x + i);
     }
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(LogarithmsOfOneCurve);
+double Log10(double x) { return std::log10(x); }
+double Ln(double x) { return std::log(x); }
+BENCHMARK(LogarithmsOfOneCurve<Log10>)->Name("LogarithmsOfOneCurve/log10")->Arg(1)->Arg(2);
+BENCHMARK(LogarithmsOfOneCurve<Ln>)->Name("LogarithmsOfOneCurve/ln")->Arg(1)->Arg(2);
 
-void Curves(benchmark::State& state, int type, float q, float gain) {
+void Curves(benchmark::State& state, int type, float q, float gain, int frequency = 1000) {
   Curve c;
   for (auto _ : state) {
-    BandResponse(c, 1000, type, q, gain);
+    BandResponse(c, frequency, type, q, gain);
     benchmark::DoNotOptimize(c.data());
   }
 }
 BENCHMARK_CAPTURE(Curves, peaking, 0, 4.0f, 6.0f);
+// At 490 Hz the prototype's whole range lands on the grid: every point is evaluated.
+BENCHMARK_CAPTURE(Curves, peaking_490Hz, 0, 4.0f, 6.0f, 490);
 BENCHMARK_CAPTURE(Curves, low_shelf, 1, 1.0f, 6.0f);
 BENCHMARK_CAPTURE(Curves, high_shelf, 2, 1.0f, -6.0f);
 BENCHMARK_CAPTURE(Curves, high_pass_12dB_butterworth, 102, 1.0f, 0.0f);

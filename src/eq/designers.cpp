@@ -11,9 +11,7 @@ float F(double v) { return static_cast<float>(v); }
 
 // The prototype of a section placed on the grid around frequency f.
 void DesignCurve(Curve& curve, int frequency, const Coeffs& c, AngleScan scan) {
-  Prototype proto;
-  ComputePrototype(c, scan, proto);
-  PlaceOnGrid(proto.db, CentreIndex(frequency), curve);
+  DesignOnGrid(c, scan, CentreIndex(frequency), curve);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct ScenePoint {
 struct GridLine {
   ScenePoint from, to;
   SceneColour colour;
+  friend bool operator==(const GridLine&, const GridLine&) = default;
 };
 
 enum class LabelAlign { Left, Centre, Right };
@@ -48,6 +49,7 @@ struct LabelFont {
   std::string family;  // empty: the window's default face
   int pixelHeight = 11;
   bool bold = true;
+  friend bool operator==(const LabelFont&, const LabelFont&) = default;
 };
 
 // The info label's font: bold "MS Sans Serif" of height 11.
@@ -61,6 +63,7 @@ struct SceneLabel {
   LabelFont font;
   SceneColour colour = AxisLabelColour;
   bool visible = true;
+  friend bool operator==(const SceneLabel&, const SceneLabel&) = default;
 };
 
 struct MarkerView {

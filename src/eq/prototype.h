@@ -46,6 +46,10 @@ void ComputePrototype(const Coeffs& c, AngleScan scan, Prototype& out);
 // beyond the ends the prototype is held at points 0 and 511 (point 512 is never placed).
 void PlaceOnGrid(const Curve& proto, int centre, Curve& curve);
 
+// ComputePrototype followed by PlaceOnGrid, with the same values, but evaluating only the
+// prototype points that land on the grid (and the held ends): the curve designers use this.
+void DesignOnGrid(const Coeffs& c, AngleScan scan, int centre, Curve& curve);
+
 // The grid index a designer centres its prototype on for frequency f (f <= 10 Hz counts as 10).
 int CentreIndex(double frequency);
 

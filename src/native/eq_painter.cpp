@@ -73,56 +73,170 @@ QPainterPath CurvePath(const GraphScene& scene) {
   return path;
 }
 
-void PaintImage(QPainter& p, const GraphScene& scene) {
-  p.save();
-  const QRect image(0, 0, scene.ImageWidth(), scene.ImageHeight());
-  p.setClipRect(image);
-  p.fillRect(image, ToQColor(scene.background));
+namespace {
+
+QRect ImageRect(const GraphScene& scene) {
+  return QRect(0, 0, scene.ImageWidth(), scene.ImageHeight());
+}
+
+QRect PanelRect(const GraphScene& scene) {
+  return QRect(0, 0, scene.advPanel.width, scene.advPanel.height);
+}
+
+// Image1's background and grid, its top-left corner at the painter's origin.
+void PaintImageGrid(QPainter& p, const GraphScene& scene) {
+  p.fillRect(ImageRect(scene), ToQColor(scene.background));
   p.setRenderHint(QPainter::Antialiasing, false);
   for (const GridLine& l : scene.lines) {
     p.setPen(QPen(ToQColor(l.colour), 0));  // cosmetic, one pixel
     p.drawLine(QPoint(l.from.x, l.from.y), QPoint(l.to.x, l.to.y));
   }
-  if (!scene.curve.empty()) {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(ToQColor(CurveColour), CurvePenWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(CurvePath(scene));
-  }
+}
+
+void PaintCurve(QPainter& p, const GraphScene& scene) {
+  if (scene.curve.empty()) return;
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QPen pen(ToQColor(CurveColour), CurvePenWidth);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(CurvePath(scene));
+}
+
+// The panel's background and axis labels, at the painter's origin.
+void PaintPanelBack(QPainter& p, const GraphScene& scene) {
+  p.fillRect(PanelRect(scene), ToQColor(scene.panelColour));
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  for (const SceneLabel& l : scene.axisLabels) PaintLabel(p, l);
+}
+
+void PaintPanelBorder(QPainter& p, const GraphScene& scene) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(PanelBorder, 0));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(PanelRect(scene).adjusted(0, 0, -1, -1));
+}
+
+// Translates and clips the painter to DisEQPanel.
+void EnterDisPanel(QPainter& p, const GraphScene& scene) {
+  p.translate(scene.disPanel.left, scene.disPanel.top);
+  p.setClipRect(QRect(0, 0, scene.disPanel.width, scene.disPanel.height), Qt::IntersectClip);
+}
+
+// What moves on DisEQPanel: the curve (clipped to Image1), the markers and the info labels.
+void PaintPanelFront(QPainter& p, const GraphScene& scene) {
+  p.save();
+  p.setClipRect(ImageRect(scene), Qt::IntersectClip);
+  PaintCurve(p, scene);
+  p.restore();
+  for (int i = 0; i < MarkerCount; ++i)
+    PaintMarker(p, scene.markers[static_cast<std::size_t>(i)], i);
+  PaintLabel(p, scene.info);
+  PaintLabel(p, scene.passLabel);
+}
+
+QImage NewImage(QSize size, qreal pixelRatio) {
+  QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(pixelRatio);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+qreal PixelRatioOf(const QPainter& p) {
+  const QPaintDevice* d = p.device();
+  return d ? d->devicePixelRatioF() : 1.0;
+}
+
+}  // namespace
+
+void PaintImage(QPainter& p, const GraphScene& scene) {
+  p.save();
+  p.setClipRect(ImageRect(scene));
+  PaintImageGrid(p, scene);
+  PaintCurve(p, scene);
   p.restore();
 }
 
 void PaintGraph(QPainter& p, const GraphScene& scene) {
   p.save();
-  const QRect panel(0, 0, scene.advPanel.width, scene.advPanel.height);
-  p.setClipRect(panel);
-  p.fillRect(panel, ToQColor(scene.panelColour));
-  p.setRenderHint(QPainter::TextAntialiasing, true);
-  for (const SceneLabel& l : scene.axisLabels) PaintLabel(p, l);
-
+  p.setClipRect(PanelRect(scene));
+  PaintPanelBack(p, scene);
   p.save();
-  p.translate(scene.disPanel.left, scene.disPanel.top);
-  p.setClipRect(QRect(0, 0, scene.disPanel.width, scene.disPanel.height), Qt::IntersectClip);
-  PaintImage(p, scene);
-  for (int i = 0; i < MarkerCount; ++i)
-    PaintMarker(p, scene.markers[static_cast<std::size_t>(i)], i);
-  PaintLabel(p, scene.info);
-  PaintLabel(p, scene.passLabel);
+  EnterDisPanel(p, scene);
+  p.save();
+  p.setClipRect(ImageRect(scene), Qt::IntersectClip);
+  PaintImageGrid(p, scene);
   p.restore();
-
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(PanelBorder, 0));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(panel.adjusted(0, 0, -1, -1));
+  PaintPanelFront(p, scene);
+  p.restore();
+  PaintPanelBorder(p, scene);
   p.restore();
 }
 
 QImage RenderGraph(const GraphScene& scene) {
-  QImage image(scene.advPanel.width, scene.advPanel.height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = NewImage(PanelRect(scene).size(), 1);
+  QPainter p(&image);
+  PaintGraph(p, scene);
+  p.end();
+  return image;
+}
+
+const QImage& GraphPainter::LayerFor(Layer& layer, const GraphScene& scene, bool withPanel,
+                                     qreal pixelRatio) {
+  // Image1's layer shows only its background and grid.
+  LayerKey key;
+  key.disPanel = scene.disPanel;
+  key.background = scene.background;
+  key.lines = scene.lines;
+  key.pixelRatio = pixelRatio;
+  key.withPanel = withPanel;
+  if (withPanel) {
+    key.advPanel = scene.advPanel;
+    key.panelColour = scene.panelColour;
+    key.axisLabels = scene.axisLabels;
+  }
+  if (layer.valid && layer.key == key) return layer.image;
+  ++layerPaints_;
+  layer.image = NewImage(withPanel ? PanelRect(scene).size() : ImageRect(scene).size(), pixelRatio);
+  QPainter p(&layer.image);
+  if (withPanel) {
+    p.setClipRect(PanelRect(scene));
+    PaintPanelBack(p, scene);
+    EnterDisPanel(p, scene);
+  }
+  p.setClipRect(ImageRect(scene), Qt::IntersectClip);
+  PaintImageGrid(p, scene);
+  p.end();
+  layer.key = std::move(key);
+  layer.valid = true;
+  return layer.image;
+}
+
+void GraphPainter::PaintImage(QPainter& p, const GraphScene& scene) {
+  const QImage& back = LayerFor(imageLayer_, scene, false, PixelRatioOf(p));
+  p.save();
+  p.setClipRect(ImageRect(scene));
+  p.drawImage(QPoint(0, 0), back);
+  PaintCurve(p, scene);
+  p.restore();
+}
+
+void GraphPainter::PaintGraph(QPainter& p, const GraphScene& scene) {
+  const QImage& back = LayerFor(panelLayer_, scene, true, PixelRatioOf(p));
+  p.save();
+  p.setClipRect(PanelRect(scene));
+  p.drawImage(QPoint(0, 0), back);
+  p.save();
+  EnterDisPanel(p, scene);
+  PaintPanelFront(p, scene);
+  p.restore();
+  PaintPanelBorder(p, scene);
+  p.restore();
+}
+
+QImage GraphPainter::RenderGraph(const GraphScene& scene) {
+  QImage image = NewImage(PanelRect(scene).size(), 1);
   QPainter p(&image);
   PaintGraph(p, scene);
   p.end();

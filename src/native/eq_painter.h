@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
+#include <vector>
 
 #include "eq/graph_inputs.h"
 #include "eq/graph_scene.h"
@@ -26,6 +27,43 @@ void PaintGraph(QPainter& painter, const GraphScene& scene);
 
 // The EQAdvPanel as an image of its own size.
 QImage RenderGraph(const GraphScene& scene);
+
+// The same paintings, with what stays put while a marker is dragged (the panel, its axis labels
+// and border, Image1's background and grid) kept as images and painted again only when it
+// changes; the curve, the markers and the info labels are painted over them each time. The
+// result is the same pixels as the functions above.
+class GraphPainter {
+ public:
+  void PaintImage(QPainter& painter, const GraphScene& scene);
+  void PaintGraph(QPainter& painter, const GraphScene& scene);
+  QImage RenderGraph(const GraphScene& scene);
+
+  // How often a layer was painted afresh (for tests of the cache).
+  int LayerPaints() const { return layerPaints_; }
+
+ private:
+  // What a layer was painted from.
+  struct LayerKey {
+    SceneRect advPanel, disPanel;
+    SceneColour panelColour, background;
+    std::vector<GridLine> lines;
+    std::vector<SceneLabel> axisLabels;
+    qreal pixelRatio = 1;
+    bool withPanel = false;
+    friend bool operator==(const LayerKey&, const LayerKey&) = default;
+  };
+  struct Layer {
+    LayerKey key;
+    QImage image;
+    bool valid = false;
+  };
+
+  const QImage& LayerFor(Layer& layer, const GraphScene& scene, bool withPanel, qreal pixelRatio);
+
+  Layer imageLayer_;  // Image1: background and grid
+  Layer panelLayer_;  // EQAdvPanel: background, axis labels, Image1's grid and the border
+  int layerPaints_ = 0;
+};
 
 // Sizes of the auto-sized info label from the metrics of its font.
 class QtLabelMetrics : public LabelMetrics {

@@ -53,7 +53,7 @@ void PaintMarkerGlyph(QPainter& p, QSize size, int index) {
 
 MainWindowLook::MainWindowLook(FormView& view, const GraphScene& scene)
     : view_(view), scene_(scene) {
-  view.SetPainter("Image1", [this](QPainter& p, QSize) { PaintImage(p, scene_); });
+  view.SetPainter("Image1", [this](QPainter& p, QSize) { painter_.PaintImage(p, scene_); });
   for (int i = 0; i < MarkerCount; ++i) {
     view.SetPainter(std::string(MarkerNames[static_cast<std::size_t>(i)]),
                     [i](QPainter& p, QSize size) { PaintMarkerGlyph(p, size, i); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eq/graph_scene.h"
+#include "native/eq_painter.h"
 
 class QLabel;
 class QPainter;
@@ -34,6 +35,7 @@ class MainWindowLook {
 
   FormView& view_;
   const GraphScene& scene_;
+  GraphPainter painter_;  // keeps Image1's grid between drawings
   std::vector<QPointer<QLabel>> axisLabels_;
 };
 

@@ -145,6 +145,63 @@ TEST_F(EqPainterTest, PaintsMarkersAndLabels) {
   }
 }
 
+// The cached painter reuses its grid and labels only while they stay the same: after each change
+// of the scene its pictures equal a whole fresh painting, pixel for pixel.
+TEST_F(EqPainterTest, CachedPaintingEqualsAWholePainting) {
+  GraphPainter painter;
+  auto image1 = [](auto paint, const GraphScene& scene) {
+    QImage img(scene.ImageWidth(), scene.ImageHeight(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    paint(p, scene);
+    return img;
+  };
+  auto check = [&](const char* step) {
+    const GraphScene& scene = graph.Scene();
+    EXPECT_EQ(painter.RenderGraph(scene), RenderGraph(scene)) << step;
+    const QImage cached =
+        image1([&](QPainter& p, const GraphScene& s) { painter.PaintImage(p, s); }, scene);
+    const QImage whole = image1([](QPainter& p, const GraphScene& s) { PaintImage(p, s); }, scene);
+    EXPECT_EQ(cached, whole) << step;
+  };
+  check("first painting");
+  EXPECT_EQ(painter.LayerPaints(), 2);  // one panel layer, one Image1 layer
+
+  struct Step {
+    const char* name;
+    void (*change)(Model&, EqGraph&);
+    int layerPaints;  // layers painted afresh by the step (panel and Image1)
+  } steps[] = {
+      {"a band moves",
+       [](Model& m, EqGraph& g) {
+         m.ChannelValues[ChMusic][24 + 1] = 2500;
+         g.DrawEq(0, ChMusic);
+       },
+       0},
+      {"the info label changes",
+       [](Model& m, EqGraph& g) {
+         m.ChannelValues[ChMusic][24 + 2] = 30;
+         g.DrawEq(0, ChMusic);
+       },
+       0},
+      {"a label's text changes",
+       [](Model&, EqGraph& g) { g.Scene().axisLabels[3].text = "-12 dB"; },
+       1},  // only the panel shows the labels
+      {"the surface is resized",
+       [](Model&, EqGraph& g) {
+         g.SetImageSize(800, 200);
+         g.DrawEq(DrawAllCurves, ChMusic);
+       },
+       2},
+  };
+  for (const Step& s : steps) {
+    const int before = painter.LayerPaints();
+    s.change(model, graph);
+    check(s.name);
+    EXPECT_EQ(painter.LayerPaints() - before, s.layerPaints) << s.name;
+  }
+}
+
 TEST(QtLabelMetrics, SizesEveryLineOfTheInfoLabel) {
   QtLabelMetrics metrics;
   const LabelSize one = metrics.InfoLabelSize("80.00Hz");
