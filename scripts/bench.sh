@@ -15,3 +15,9 @@ for b in "$build"/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+# The same peaking curve with scipy, for the comparison with Curves/peaking (Debian's python3 with
+# python3-scipy; the script says so when scipy is missing).
+echo "== scipy peaking curve"
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+"$py" bench/scipy/peaking_curve.py
