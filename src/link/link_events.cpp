@@ -65,15 +65,19 @@ void LinkController::HandleLinkEvent(int event) {
       // the refresh fills the device information and the preset lists only for a linked device.
       // NoSend keeps the refresh from sending anything back.
       k.LinkState = LinkOnline;
-      k.RefreshChannel(AllChannels);
-      k.RefreshChannel(k.model.CurrentEqChannel);
       k.PayloadLength = LongPayload;
       k.WaitPeriods = 0;
       k.QueueCount = 0;
       k.StatusSeen = false;
+      // The keep-alive runs before the refresh: a message the refresh shows (a device fault)
+      // waits for the user while the link stays alive.
+      window_.HoldTimer->SetEnabled(true);
+      k.RefreshChannel(AllChannels);
+      // The device went silent while that message was open: the drop has been reported.
+      if (k.LinkState != LinkOnline) break;
+      k.RefreshChannel(k.model.CurrentEqChannel);
       Label("The device is connected", "设备已连接");
       Status(3, TransferPercent(k.TransferIndex, k.TransferTotal));
-      window_.HoldTimer->SetEnabled(true);
       break;
 
     case EventReadAgain:

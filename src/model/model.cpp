@@ -7,8 +7,6 @@ namespace {
 
 constexpr bool IsOutput(int ch) { return ch >= ChOut1 && ch <= ChOut8; }
 
-constexpr int NotEqField = 255;
-
 }  // namespace
 
 std::int32_t Model::Word(ParamCode code) const {

@@ -36,6 +36,7 @@ struct Model {
 ParamCode MirrorCode(const Model& m, ParamCode code, int viewChannel);
 // field + 256 * band, or 255 when the code is no EQ field (also past the channel's parameters).
 // Filter header words report their filter's pseudo-band with field 0.
+inline constexpr int NotEqField = 255;
 int LocateEqField(ParamCode code);
 // MirrorCode with CurrentEqChannel, then a band's Q field 3 or 4 by the band's stored mode.
 ParamCode ResolveCode(const Model& m, ParamCode code);

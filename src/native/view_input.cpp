@@ -327,6 +327,8 @@ bool ViewInput::Mouse(QWidget* widget, Control& control, QMouseEvent* e) {
         if (target && b) {
           const QPointF local = under->mapFromGlobal(e->globalPosition());
           target->UserMouseUp(*b, Round(local.x()), Round(local.y()));
+        } else if (b) {
+          view_.ViewedForm().UserMouseRelease(*b);  // released off every control
         }
         return true;
       }

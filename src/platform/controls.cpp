@@ -95,6 +95,7 @@ void Control::UserMouseMove(HeldButtons held, int x, int y) {
 
 void Control::UserMouseUp(MouseButton b, int x, int y) {
   if (AcceptsUserInput()) Fire(OnMouseUp, *this, b, x, y);
+  form_.UserMouseRelease(b);
 }
 
 void Control::AddObserver(ControlObserver* o) {

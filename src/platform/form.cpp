@@ -90,6 +90,11 @@ bool Form::UserWheel(int delta) {
   return handled;
 }
 
+void Form::UserMouseRelease(MouseButton b) {
+  if (Notifying()) return;
+  Control::Fire(OnMouseRelease, *this, b);
+}
+
 CloseAction Form::UserClose() {
   if (Notifying()) return CloseAction::None;
   CloseAction action = CloseAction::Hide;

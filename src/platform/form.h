@@ -81,6 +81,12 @@ class Form {
   bool UserWheel(int delta);
   std::function<void(Form&, int delta, bool& handled)> OnMouseWheel;
 
+  // A mouse button was released anywhere: over a control (after that control's own release
+  // handler, whether or not it takes input), over the form or outside it. Ends whatever a press
+  // started, even when no control saw the release.
+  void UserMouseRelease(MouseButton b);
+  std::function<void(Form&, MouseButton)> OnMouseRelease;
+
   // The user asks to close the window. The handler gets the default action (Hide) and may change
   // it; Hide and Quit hide the form. Returns the final action for the program to carry out.
   CloseAction UserClose();

@@ -171,6 +171,21 @@ void RecheckFilterEdits(MainWindow& w) {
 
 bool IsMusic(int channel) { return channel == ChMusic || channel == ChMusicDisco; }
 
+// The same field of the same band in the channel being edited (its first band when it has fewer):
+// after a scene switch the common panel shows the music channel now edited, not the other scene's.
+ParamCode SameBandOfCurrentChannel(const Model& m, ParamCode code) {
+  const int ch = m.CurrentEqChannel;
+  if (!ValidCode(code) || !ValidChannel(ch) || ChannelOf(code) == ch) return code;
+  const int located = LocateEqField(code);
+  if (located == NotEqField) return code;
+  const int band = located / 256;
+  const int field = located % 256;
+  const int bands = BandCount[static_cast<std::size_t>(ch)];
+  if (field < 1 || field > 4 || bands == 0) return code;
+  return MakeCode(
+      ch, EqStart[static_cast<std::size_t>(ch)] + BandFields * (band < bands ? band : 0) + field);
+}
+
 bool OnEqPage(const MainWindow& w) { return w.CurrentPage == 0 || w.CurrentPage == 1; }
 
 }  // namespace
@@ -178,6 +193,10 @@ bool OnEqPage(const MainWindow& w) { return w.CurrentPage == 0 || w.CurrentPage 
 void RefreshChannel(MainWindow& w, int arg) {
   Model& m = w.model;
   const bool all = arg == AllChannels;
+  // Loading the controls runs their handlers, which would make the last band loaded the current
+  // edit and a filter type the last edit: the user's selection and last edit survive the refresh.
+  Edit* const selected = w.values.CurrentEdit;
+  const ParamCode lastEdit = w.values.LastEditCode;
   w.RefreshInProgress = true;
   w.link.NoSend = true;
 
@@ -201,7 +220,9 @@ void RefreshChannel(MainWindow& w, int arg) {
   if (w.link.LinkState != LinkOffline) ShowLinkedDevice(w, all);
 
   if (OnEqPage(w)) RecheckFilterEdits(w);
-  ShowBandInCommonPanel(w.values, w.values.LastEditCode);
+  ShowBandInCommonPanel(w.values, SameBandOfCurrentChannel(m, lastEdit));
+  w.values.CurrentEdit = selected;
+  if (selected) w.values.LastGoodText = selected->Text();
   w.values.LastEditCode = w.DrawnEditCode;
   w.values.LastEditValue = w.DrawnEditValue;
   w.RefreshInProgress = false;

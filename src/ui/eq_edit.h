@@ -93,6 +93,7 @@ class EqEditor {
 
  private:
   bool MusicLocked() const;
+  bool WheelTargetsCurrentEdit() const;
   // The text the edit shows for the value stored at its code; nothing for an edit without kind.
   std::optional<std::string> StoredText(const Edit& edit) const;
   Edit* PrimaryEdit(ParamCode code) const;
@@ -109,6 +110,8 @@ class EqEditor {
   std::optional<DragPoint> DragPointAt(const Control& marker, int left, int top) const;
   void MoveMarker(Control& marker, int left, int top);
   void EndDrag(bool resetMarkerCursor);
+  // A move with no button held drags nothing, whatever release was missed.
+  static bool NoButtonHeld(HeldButtons held);
 
   ValueContext& ctx_;
   EqGraph& graph_;

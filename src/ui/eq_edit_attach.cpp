@@ -24,6 +24,9 @@ void EqEditor::Attach() {
   }
 
   form.OnMouseWheel = [this](Form&, int delta, bool& handled) { MouseWheel(delta, handled); };
+  // Whichever control (if any) saw it, a release ends the drag and the Q adjustment, after the
+  // control's own release handler has used them.
+  form.OnMouseRelease = [this](Form&, MouseButton) { EndDrag(true); };
 
   for (std::string_view name : CommonEqBarNames) {
     if (auto* bar = form.Find<TrackBar>(std::string(name)))

@@ -47,8 +47,7 @@ void EqEditor::ResetClick() {
       ctx_.dialogs.MessageBox(question, ConfirmCaption, BoxButtons::YesNo) != BoxAnswer::Yes) {
     return;
   }
-  // The refresh that ends the reset moves CurrentEdit to the last frequency edit it loads; the
-  // edit the user had selected is the one to show its new value.
+  // The edit the user had selected shows its new value and its band becomes the last edit again.
   Edit* current = ctx_.CurrentEdit;
   ResetEq(ctx_.model, ctx_.model.CurrentEqChannel);
   if (current && !IsPlaceholder(current)) SelectEdit(*current);

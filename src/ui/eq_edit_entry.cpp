@@ -99,8 +99,18 @@ void EqEditor::EditKeyPress(Edit& edit, char32_t& ch) {
   if (ch == CharEnter) LeaveEdit(edit);
 }
 
+// The wheel steps only an edit the user can see and change: one on the EQ page or the effect page
+// that is shown, and that is not locked (the music EQ in automatic mode). Anything else (the system
+// page, a band of a hidden page, a locked band) keeps the wheel's default handling.
+bool EqEditor::WheelTargetsCurrentEdit() const {
+  const int page = window_.CurrentPage();
+  if (page != 0 && page != 1) return false;
+  const Edit* edit = ctx_.CurrentEdit;
+  return edit && !IsPlaceholder(edit) && edit->Showing() && edit->EffectivelyEnabled();
+}
+
 void EqEditor::MouseWheel(int delta, bool& handled) {
-  if (!state_.BandEditSelected) return;
+  if (!state_.BandEditSelected || !WheelTargetsCurrentEdit()) return;
   if (delta > 0) {
     CommitEntry(ctx_, StepUp);
   } else if (delta < 0) {

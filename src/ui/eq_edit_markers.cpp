@@ -110,8 +110,11 @@ void EqEditor::MoveMarker(Control& marker, int left, int top) {
   r.top = top;
 }
 
-void EqEditor::MarkerMove(Control& marker, HeldButtons, int x, int y) {
+bool EqEditor::NoButtonHeld(HeldButtons held) { return !held.left && !held.right && !held.middle; }
+
+void EqEditor::MarkerMove(Control& marker, HeldButtons held, int x, int y) {
   MarkerDragState& d = state_.drag;
+  if (NoButtonHeld(held)) return;  // hovering drags nothing
   if (!window_.WindowShown() || d.SelectedMarker == NoMarkerSelected) return;
   if (d.QAdjustMode) {
     if (d.SelectedMarker >= MarkerHpf) {
@@ -180,6 +183,7 @@ void EqEditor::MarkerUp(Control& marker, MouseButton, int, int) {
 
 void EqEditor::SurfaceMove(Control& sender, HeldButtons held, int x, int y) {
   MarkerDragState& d = state_.drag;
+  if (NoButtonHeld(held)) return;
   if (!held.right || !d.QAdjustMode || d.SelectedMarker >= MarkerHpf) return;
   if (sender.Class() == ControlClass::Image) sender.SetCursor(CursorShape::Cross);
   if (QStep(sender, x, y)) d.MarkerDragging = false;
@@ -194,8 +198,8 @@ void EqEditor::ImageUp(Control& image, MouseButton button, int, int) {
       if (q && q->Enabled()) SelectEdit(*q);
     }
     image.SetCursor(CursorShape::Default);
-  } else if (button == MouseButton::Left) {
-    EndDrag(true);
+  } else {
+    EndDrag(true);  // a left release, or any release that ends no Q adjustment
   }
 }
 

@@ -107,5 +107,47 @@ TEST(QtDialogs, TimersRunWhileABoxIsOpen) {
   delete parent;
 }
 
+// A box opened from inside a timer's tick: that timer and the others keep ticking while the box
+// is open (keep-alives and the queue drain go on under "Save Successfully!"), and what follows the
+// box in the tick runs only after the box is closed.
+TEST(QtDialogs, TimersRunWhileABoxOpenedInsideATickIsOpen) {
+  QtClock clock;
+  auto parent = std::make_unique<QWidget>();
+  QtDialogs dialogs("Software[Quelvox]", parent.get());
+  std::unique_ptr<Timer> hold = clock.CreateTimer(5);
+  std::unique_ptr<Timer> other = clock.CreateTimer(5);
+  int holdTicks = 0, otherTicks = 0, boxes = 0;
+  bool afterBoxRan = false;
+  int holdTicksWhileOpen = 0, otherTicksWhileOpen = 0;
+  other->OnTimer = [&] { ++otherTicks; };
+  hold->OnTimer = [&] {
+    ++holdTicks;
+    if (boxes > 0) return;  // later ticks are plain ones
+    ++boxes;
+    dialogs.ShowMessage("Save Successfully!");
+    afterBoxRan = true;
+  };
+  WhenBoxOpens(
+      [&](QMessageBox&) {
+        const int hold0 = holdTicks, other0 = otherTicks;
+        EXPECT_TRUE(WaitFor([&] { return holdTicks >= hold0 + 3 && otherTicks >= other0 + 3; }));
+        holdTicksWhileOpen = holdTicks - hold0;
+        otherTicksWhileOpen = otherTicks - other0;
+        EXPECT_FALSE(afterBoxRan) << "the rest of the tick waits for the box";
+      },
+      QMessageBox::Ok);
+  hold->SetEnabled(true);
+  other->SetEnabled(true);
+  ASSERT_TRUE(WaitFor([&] { return afterBoxRan; }));
+  EXPECT_EQ(boxes, 1);
+  EXPECT_GE(holdTicksWhileOpen, 3) << "the timer whose tick opened the box";
+  EXPECT_GE(otherTicksWhileOpen, 3);
+  // Disabled while its tick was waiting in the queue: that tick is dropped.
+  hold->SetEnabled(false);
+  const int stopped = holdTicks;
+  Settle(30);
+  EXPECT_EQ(holdTicks, stopped);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -2,6 +2,7 @@
 // Enter, leaving, the arrow keys, the mouse wheel and the common EQ track bars.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,47 @@ TEST_F(EqEntryTest, WheelStepsTheSelectedEditUntilABandBypassBoxIsClicked) {
   EXPECT_EQ(gain.Text(), "0.4dB");
 }
 
+// The wheel steps only the band the user chose, only while an EQ page shows it and only when the
+// band can be edited: not the last band a download loaded, not a hidden band under the System
+// page, not the locked music EQ in automatic mode.
+TEST_F(EqEntryTest, WheelStepsOnlyTheUsersShownAndEditableBand) {
+  struct Case {
+    const char* what;
+    std::function<void()> after;  // what happens after the user chose MusGainEdit3
+    bool steps;
+  };
+  const Case cases[] = {
+      {"a download refreshed every channel", [&] { RefreshChannel(window, AllChannels); }, true},
+      {"the music channel was read again", [&] { RefreshChannel(window, ChMusic); }, true},
+      {"the System page is shown", [&] { Select("SysPageBtn1"); }, false},
+      {"automatic mode locks the music EQ",
+       [&] {
+         model.DeviceImage[ChMusic][3] = 0;
+         RefreshChannel(window, AllChannels);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select("MusPageBtn");
+    model.DeviceImage[ChMusic][3] = 1;  // manual
+    RefreshChannel(window, AllChannels);
+    Edit& gain = Commit("MusGainEdit3", "0");
+    c.after();
+    tcp.sent.clear();
+    const auto values = model.ChannelValues;
+    EXPECT_EQ(form.UserWheel(120), c.steps);
+    if (c.steps) {
+      EXPECT_EQ(&CurrentEdit(), &gain);
+      EXPECT_EQ(gain.Text(), "0.2dB");
+      EXPECT_EQ(SentFrames(), (Sent{{Band(2, 2), 151}}));
+    } else {
+      EXPECT_TRUE(SentFrames().empty());
+      EXPECT_EQ(model.ChannelValues, values) << "no band moved";
+    }
+  }
+}
+
 struct BarCase {
   const char* bar;
   int position;
@@ -211,6 +253,40 @@ TEST_F(EqEntryTest, CommonBarsEditTheBandLikeATypedValue) {
     EXPECT_EQ(edit.Text(), c.shown);
     EXPECT_EQ(window.values.LastGoodText, c.shown);
     EXPECT_EQ(SentFrames(), (Sent{{Band(0, c.field), c.position}}));
+  }
+}
+
+// After a refresh the common panel shows the band last edited as the channel being edited now
+// holds it: the values a download brought, and after a scene switch the other music channel's
+// band. A notch on its bar then moves that band from there.
+TEST_F(EqEntryTest, CommonPanelShowsTheCurrentChannelsBandAfterARefresh) {
+  struct Case {
+    const char* what;
+    int disco;  // scene word after the change
+    int channel;
+  };
+  const Case cases[] = {{"a download brought +6.0 dB", 0, ChMusic},
+                        {"the scene switched to Disco", 1, ChMusicDisco}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.DeviceImage[ChMusic][4] = 0;
+    RefreshChannel(window, ChMusic);
+    Commit("MusGainEdit4", "0");
+    const int index = EqStart[ChMusic] + BandFields * 3 + 2;
+    model.DeviceImage[static_cast<std::size_t>(c.channel)][index] = 180;  // +6.0 dB
+    model.DeviceImage[ChMusic][4] = c.disco;
+    RefreshChannel(window, c.disco ? ChMusic : AllChannels);
+    ASSERT_EQ(model.CurrentEqChannel, c.channel);
+
+    TrackBar& bar = Get<TrackBar>("ComEQGainBar");
+    EXPECT_EQ(bar.Tag(), MakeCode(c.channel, index));
+    EXPECT_EQ(bar.Position(), 180);
+    EXPECT_EQ(Get<Edit>("ComEQGainEdit").Text(), "6.0dB");
+    EXPECT_EQ(Get("COMEQlabel").Caption(), "4");
+    tcp.sent.clear();
+    bar.UserSetPosition(181);
+    EXPECT_EQ(SentFrames(), (Sent{{MakeCode(c.channel, index), 181}}));
+    EXPECT_EQ(Get<Edit>("MusGainEdit4").Text(), "6.2dB");
   }
 }
 

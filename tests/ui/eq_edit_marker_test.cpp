@@ -271,6 +271,49 @@ TEST_F(EqMarkerTest, ReleasesAroundTheGraphEndTheDrag) {
   }
 }
 
+// However a drag ends (released over a control without EQ handlers, off every control, or never
+// seen at all), merely moving the mouse over a marker afterwards changes nothing.
+TEST_F(EqMarkerTest, AnyReleaseEndsTheDragAndHoveringEditsNothing) {
+  struct Case {
+    const char* what;
+    MouseButton button;
+    const char* releasedOver;  // nullptr: off every control; "" no release seen
+  };
+  const Case cases[] = {
+      {"right drag released over the link label", MouseButton::Right, "LinkLabel"},
+      {"right drag released outside the window", MouseButton::Right, nullptr},
+      {"middle drag released over the image", MouseButton::Middle, "Image1"},
+      {"middle drag released outside the window", MouseButton::Middle, nullptr},
+      {"left drag released over the channel label", MouseButton::Left, "CurChnLabel"},
+      {"right drag whose release was lost", MouseButton::Right, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RefreshChannel(window, ChMusic);
+    clock.Advance(40);
+    tcp.sent.clear();
+    Control& m = Press(3, c.button);
+    if (!c.releasedOver) {
+      form.UserMouseRelease(c.button);
+    } else if (*c.releasedOver) {
+      Get(c.releasedOver).UserMouseUp(c.button, 2, 2);
+    }
+    const auto values = model.ChannelValues;
+    const int left = m.Left(), top = m.Top();
+    for (int step = 1; step <= 4; ++step) MoveOver(m, {}, CentreX(m) + 8, CentreY(m) + 6);
+    Get("Image1").UserMouseMove({}, 300, 100);
+    clock.Advance(60);  // edit ticks: nothing pending to apply
+    if (!c.releasedOver || *c.releasedOver) {
+      EXPECT_FALSE(Drag().MarkerDragging);
+      EXPECT_FALSE(Drag().QAdjustMode);
+    }
+    EXPECT_EQ(m.Left(), left);
+    EXPECT_EQ(m.Top(), top);
+    EXPECT_EQ(model.ChannelValues, values);
+    EXPECT_TRUE(SentFrames().empty());
+  }
+}
+
 TEST_F(EqMarkerTest, RightPressWithADisabledQEditStepsTheCurrentEdit) {
   Get<Edit>("MusGainEdit2").UserClick();
   Get("MusQEdit2").SetEnabled(false);
