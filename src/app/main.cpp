@@ -26,6 +26,7 @@
 #include "native/view_main_window.h"
 #include "native/view_style.h"
 #include "platform/controls.h"
+#include "ui/device_address.h"
 #include "ui/form_main.h"
 #include "ui/main_window.h"
 #include "ui/modes_buttons.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   // The link window.
   linkUi.AttachLinkWindow(stack.window());
   lifecycle.AttachLink(stack.controller(), stack.window());
+  qv::AttachDeviceAddress(window, stack.window(), settings);
   qv::LinkWindowView linkView(stack.window());
   linkView.OnConnect = [&stack] { stack.controller().LinkBtnClick(); };
   linkView.OnDisconnect = [&stack] { stack.controller().UnlinkbtnClick(); };

@@ -145,8 +145,12 @@ void LinkController::HandleLinkEvent(int event) {
       if (k.LinkState == LinkOnline) break;
       StopTimers();
       k.NoSend = false;
-      Label("OffLine", "设备未连接");
-      if (k.LinkState != LinkOffline) break;
+      if (k.LinkState != LinkOffline) {
+        Label("OffLine", "设备未连接");
+        break;
+      }
+      // The scan the link label has been showing ends with its result.
+      Label("Link failure!", "连接失败!");
       if (k.UiLanguage() == 1)
         Box("连接失败!", ChineseCaption);
       else if (k.NonChineseLocale() == 1)

@@ -62,6 +62,7 @@ class LinkWindow {
   std::string IPstrEdit;        // TCP host and port
   std::string IPPortStrEdit;
   std::string ReportIdEdit = "1";
+  int language = 1;  // the main window's interface language: 1 Chinese, other values English
 
   void AddHistoryLine(const std::string& line) {
     history_.Add(line);
@@ -71,6 +72,11 @@ class LinkWindow {
 
   void Hide() {
     visible = false;
+    Changed();
+  }
+  // Shown on request from the main window (the view also raises it).
+  void Show() {
+    visible = true;
     Changed();
   }
   // The user closes the window: it is hidden, the request is not refused.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,9 +82,9 @@ LinkWindowView::LinkWindowView(LinkWindow& window)
   reportId_ = new QLineEdit(&w);
   reportId_->setObjectName(QStringLiteral("ReportIdEdit"));
   reportId_->setMaximumWidth(40);
-  connect_ = new QPushButton(QStringLiteral("Connect"), &w);
-  disconnect_ = new QPushButton(QStringLiteral("Disconnect"), &w);
-  tcp_ = new QPushButton(QStringLiteral("TCP"), &w);
+  connect_ = new QPushButton(&w);
+  disconnect_ = new QPushButton(&w);
+  tcp_ = new QPushButton(&w);
   history_ = new QListView(&w);
   history_->setObjectName(QStringLiteral("HistoryListBox"));
   history_->setUniformItemSizes(true);
@@ -94,29 +95,45 @@ LinkWindowView::LinkWindowView(LinkWindow& window)
   mono.setPixelSize(11);
   history_->setFont(mono);
 
-  auto* grid = new QGridLayout();
-  grid->addWidget(new QLabel(QStringLiteral("Trying:"), &w), 0, 0);
-  grid->addWidget(trying_, 0, 1, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Serial port:"), &w), 1, 0);
-  grid->addWidget(ports_, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Report ID:"), &w), 1, 2);
-  grid->addWidget(reportId_, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("TCP:"), &w), 2, 0);
+  // Every text in both languages, as (widget, Chinese, English).
+  auto text = [this](auto* widget, const char* chinese, const char* english) {
+    texts_.push_back({widget, QString::fromUtf8(chinese), QString::fromUtf8(english)});
+    return widget;
+  };
+  text(connect_, "连接", "Connect");
+  text(disconnect_, "断开", "Disconnect");
+  text(tcp_, "TCP连接", "TCP connect");
+
+  auto* ports = text(new QGroupBox(&w), "端口设置", "Port settings");
+  auto* portRow = new QGridLayout(ports);
+  portRow->addWidget(connect_, 0, 0);
+  portRow->addWidget(disconnect_, 0, 1);
+  portRow->addWidget(text(new QLabel(&w), "串口:", "Serial port:"), 0, 2);
+  portRow->addWidget(ports_, 0, 3);
+  portRow->addWidget(text(new QLabel(&w), "正在尝试:", "Trying:"), 1, 0);
+  portRow->addWidget(trying_, 1, 1, 1, 3);
+  portRow->setColumnStretch(3, 1);
+
+  auto* usb = text(new QGroupBox(&w), "USB信息框", "USB information");
+  auto* usbGrid = new QGridLayout(usb);
+  usbGrid->addWidget(text(new QLabel(&w), "检测到的设备：", "Devices found:"), 0, 0, Qt::AlignTop);
+  usbGrid->addWidget(devices_, 0, 1, 1, 2);
+  usbGrid->addWidget(text(new QLabel(&w), "USB缓冲数据：", "USB buffer data:"), 1, 0, Qt::AlignTop);
+  usbGrid->addWidget(history_, 1, 1, 1, 2);
+  usbGrid->addWidget(text(new QLabel(&w), "报告ID:", "Report ID:"), 2, 0);
+  usbGrid->addWidget(reportId_, 2, 1);
+  usbGrid->addWidget(text(new QLabel(&w), "TCP地址:", "TCP address:"), 3, 0);
   auto* address = new QHBoxLayout();
   address->addWidget(host_);
   address->addWidget(port_);
   address->addWidget(tcp_);
-  grid->addLayout(address, 2, 1, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("USB devices:"), &w), 3, 0, Qt::AlignTop);
-  grid->addWidget(devices_, 3, 1, 1, 3);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(connect_);
-  buttons->addWidget(disconnect_);
-  buttons->addStretch();
+  usbGrid->addLayout(address, 3, 1, 1, 2);
+  usbGrid->setRowStretch(1, 1);
+  usbGrid->setColumnStretch(2, 1);
+
   auto* column = new QVBoxLayout(&w);
-  column->addLayout(grid);
-  column->addLayout(buttons);
-  column->addWidget(history_, 1);
+  column->addWidget(ports);
+  column->addWidget(usb, 1);
 
   refresh_ = new QTimer(&w);
   refresh_->setSingleShot(true);
@@ -136,6 +153,7 @@ LinkWindowView::LinkWindowView(LinkWindow& window)
                    [this](int index) { window_.ComComboBox1.Select(index); });
   QObject::connect(devices_, &QListWidget::currentRowChanged, &w,
                    [this](int row) { window_.devListIndex = row; });
+  // A developer's address for this run; the System page's address edits are the ones stored.
   QObject::connect(host_, &QLineEdit::textEdited, &w,
                    [this](const QString& t) { window_.IPstrEdit = t.toStdString(); });
   QObject::connect(port_, &QLineEdit::textEdited, &w,
@@ -164,7 +182,18 @@ void LinkWindowView::Changed() {
 }
 
 void LinkWindowView::Apply(bool visibility) {
-  frame_->setWindowTitle(Q(window_.caption));
+  const bool chinese = window_.language == 1;
+  frame_->setWindowTitle(chinese ? Q(window_.caption) : QStringLiteral("System"));
+  for (const Text& t : texts_) {
+    const QString& shown = chinese ? t.chinese : t.english;
+    if (auto* label = qobject_cast<QLabel*>(t.widget)) {
+      if (label->text() != shown) label->setText(shown);
+    } else if (auto* button = qobject_cast<QPushButton*>(t.widget)) {
+      if (button->text() != shown) button->setText(shown);
+    } else if (auto* group = qobject_cast<QGroupBox*>(t.widget)) {
+      if (group->title() != shown) group->setTitle(shown);
+    }
+  }
   trying_->setText(Q(window_.LinkDeviceLaber));
   {
     const QSignalBlocker block(ports_);
@@ -201,6 +230,8 @@ void LinkWindowView::Apply(bool visibility) {
   if (!visibility) return;
   if (window_.visible && !frame_->isVisible()) {
     frame_->show();
+    frame_->raise();
+    frame_->activateWindow();
     RefreshHistory();
   } else if (!window_.visible && frame_->isVisible()) {
     frame_->hide();

@@ -7,8 +7,10 @@
 // The model reports every change through its single OnChanged hook, which this view takes for as
 // long as it lives. The history list is redrawn at most every RefreshMs while the window shows.
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "link/link_window.h"
 
@@ -75,6 +77,12 @@ class LinkWindowView {
   QPushButton* disconnect_ = nullptr;
   QPushButton* tcp_ = nullptr;
   QTimer* refresh_ = nullptr;
+  // The window's texts in both languages; Apply shows those of the main window's language.
+  struct Text {
+    QWidget* widget;
+    QString chinese, english;
+  };
+  std::vector<Text> texts_;
   bool historyDirty_ = true;
 };
 

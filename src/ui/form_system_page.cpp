@@ -14,6 +14,8 @@ namespace {
 
 constexpr int PresetSlots = 10;
 constexpr int PasswordLength = 6;
+constexpr int AddressMaxLength = 253;  // the longest host name
+constexpr int PortMaxLength = 5;
 
 std::vector<std::string> SlotItems() {
   std::vector<std::string> items;
@@ -116,6 +118,15 @@ void TForm3::BuildSystemPresets(TabSheet& sheet) {
        GateTimeItems(), 0);
   Fill(b.ComboRow(&options, 8, 156, "低音增益", "Bass boost", "BassBootGainBox", "0", {}, 90),
        BassBoostItems(), 0);
+
+  // Where the device is reached over the network, and the way to the link window.
+  GroupBox& address = b.Group(&sheet, "DeviceAddressGroup", {382, 496, 372, 90});
+  b.Title(&address, 8, 4, 300, "设备网络地址", "Device network address");
+  b.Text(&address, {}, {8, 31, LabelWidth, 16}, "地址", "Address");
+  b.TextEdit(&address, "IPstrEdit", {106, 28, 150, 22}).SetMaxLength(AddressMaxLength);
+  b.Text(&address, {}, {262, 31, 40, 16}, "端口", "Port");
+  b.TextEdit(&address, "IPPortStrEdit", {304, 28, 60, 22}).SetMaxLength(PortMaxLength);
+  b.Button(&address, "LinkWindowBtn", {106, 56, 150, 26}, "联机窗口", "Link window");
 }
 
 void TForm3::BuildSystemUsers(TabSheet& sheet) {

@@ -69,10 +69,12 @@ void TForm3::BuildTopStrip() {
   b.Text(&strip, {}, {x, 8, 60, 16}, "反馈抑制", "Anti-FB");
   b.Combo(&strip, "MicFBETypeBox", {x + 62, 5, 62, 22}, "0", FeedbackEliminatorItems, 3);
 
+  // The link label also names the transport the connect scan tries; the device label beside it
+  // keeps that name for the link window, hidden here.
   Label& link =
-      b.Text(&strip, "LinkLabel", {866, 8, 170, 16}, "设备未连接", "Device is not connected");
+      b.Text(&strip, "LinkLabel", {866, 8, 234, 16}, "设备未连接", "Device is not connected");
   link.SetFontColour({0, 114, 227});
-  b.Status(&strip, "LinkDeviceLaber", {1040, 8, 60, 16}, "");
+  b.Status(&strip, "LinkDeviceLaber", {1040, 8, 60, 16}, "").SetVisible(false);
 
   GlassButton& language = b.Button(&strip, "AdvGlassButton2", {1104, 5, 30, 22}, "En", "Cn");
   language.SetTag(1);

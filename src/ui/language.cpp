@@ -101,6 +101,10 @@ void ApplyLanguage(MainWindow &w, int language) {
   for (Control *c : controls) SwitchControl(*c, chinese);
   SetFixedTexts(w, chinese);
   WriteChannelCaption(w);
+  if (w.OnLanguageApplied) {
+    auto applied = w.OnLanguageApplied;
+    applied();
+  }
 }
 
 void ToggleLanguage(MainWindow &w) {

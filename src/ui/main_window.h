@@ -14,6 +14,7 @@
 // Wiring order at the entry: TForm3, WindowLinkUi(form), Link(model, ui), MainWindow(...), then
 // ui.Attach(window). Creating the MainWindow draws the empty graph grid; the first showing builds
 // the control map (BuildMap).
+#include <functional>
 #include <string>
 
 #include "eq/eq_graph.h"
@@ -107,6 +108,8 @@ class MainWindow {
   bool RefreshInProgress = false;
   std::string CurrentPassword;  // the administrator password expected as the old one
   PresetFileState presetFiles;  // the preset file list of the system page
+  // Run after each language switch (the link window follows the main window's language).
+  std::function<void()> OnLanguageApplied;
 
   // The views above, for the EQ editing and anything else that takes them.
   EqEditWindow& EditWindow() { return editView_; }

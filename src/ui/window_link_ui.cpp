@@ -1,5 +1,6 @@
 #include "ui/window_link_ui.h"
 
+#include "link/bilingual_text.h"
 #include "ui/channel_refresh.h"
 #include "ui/main_window.h"
 
@@ -23,6 +24,19 @@ void WindowLinkUi::SetLinkDevice(const std::string& text) {
     linkWindow_->LinkDeviceLaber = text;
     linkWindow_->Changed();
   }
+  ShowScanStep(text);
+}
+
+// The transport the scan tries now, in the link label: "Trying /dev/ttyS0...", "Trying
+// 127.0.0.1:5000..." (the TCP step is named by the address it connects to).
+void WindowLinkUi::ShowScanStep(const std::string& device) {
+  const std::size_t first = device.find_first_not_of(' ');
+  if (first == std::string::npos) return;  // past the last serial port: nothing tried
+  std::string where = device.substr(first);
+  if (where == "TCP" && linkWindow_)
+    where = linkWindow_->IPstrEdit + ":" + linkWindow_->IPPortStrEdit;
+  SetBilingualText(linkLabel_, UiLanguage(), "Trying " + where + "...",
+                   "正在尝试 " + where + "...");
 }
 
 void WindowLinkUi::StatusWindowChanged(const StatusWindowModel& status) {

@@ -53,6 +53,7 @@ class WindowLinkUi : public LinkUi {
   void RefreshChannel(int channel) override;
 
  private:
+  void ShowScanStep(const std::string& device);
   // A label of the form seen as the link's text component.
   class ControlText : public TextComponent {
    public:

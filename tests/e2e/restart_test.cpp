@@ -78,7 +78,8 @@ TEST_P(RestartTest, LinkStopsAsSpecifiedAndConnectsAgainOnceTheProcessorIsBack) 
     EXPECT_FALSE(h.dialogs.Shown[0].isBox);
     EXPECT_EQ(h.dialogs.Shown[0].text, "Device Disconnected!");
   }
-  EXPECT_EQ(h.ui.LinkLabel().Caption(), "OffLine");
+  // A failed connect ends with its result in the link label; a dropped link is off-line.
+  EXPECT_EQ(h.ui.LinkLabel().Caption(), c.phase == Phase::Download ? "Link failure!" : "OffLine");
   // Nothing starts again by itself.
   RunFor(1200);
   EXPECT_TRUE(h.TimersStopped());

@@ -201,7 +201,7 @@ TEST_F(ConnectTest, NoDeviceEndsWithLinkFailureAfterPortsAndThreeTcpTicks) {
   ASSERT_EQ(rig.dialogs.Shown.size(), 1u);
   EXPECT_EQ(rig.dialogs.Shown[0].text, "Link failure!");
   EXPECT_EQ(rig.dialogs.Shown[0].caption, "prompt");
-  EXPECT_EQ(rig.ui.linkLabel.Caption(), "OffLine");
+  EXPECT_EQ(rig.ui.linkLabel.Caption(), "Link failure!") << "the scan ends with its result";
   EXPECT_EQ(rig.link.LinkState, LinkOffline);
   EXPECT_EQ(rig.clock.ArmedTimers(), 0);
   // One hello per port, two over TCP.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -138,6 +139,31 @@ TEST_F(LinkWindowViewTest, ShowsTheModelAndWritesTheUsersChoices) {
   EXPECT_EQ(connects, 1);
   EXPECT_EQ(disconnects, 1);
   EXPECT_EQ(tcps, 1);
+}
+
+// The link window's texts follow the main window's language, in both directions.
+TEST_F(LinkWindowViewTest, TextsFollowTheLanguage) {
+  LinkWindowView view(model);
+  struct Case {
+    int language;
+    const char *title, *connect, *disconnect, *tcp;
+  };
+  const Case cases[] = {{0, "System", "Connect", "Disconnect", "TCP connect"},
+                        {1, "系统", "连接", "断开", "TCP连接"},
+                        {0, "System", "Connect", "Disconnect", "TCP connect"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    model.language = c.language;
+    model.Changed();
+    EXPECT_EQ(view.Window()->windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_EQ(view.ConnectButton()->text(), QString::fromUtf8(c.connect));
+    EXPECT_EQ(view.DisconnectButton()->text(), QString::fromUtf8(c.disconnect));
+    EXPECT_EQ(view.TcpButton()->text(), QString::fromUtf8(c.tcp));
+    QStringList titles;
+    for (const QGroupBox* group : view.Window()->findChildren<QGroupBox*>())
+      titles << group->title();
+    EXPECT_TRUE(titles.contains(QString::fromUtf8(c.language == 1 ? "端口设置" : "Port settings")));
+  }
 }
 
 TEST_F(LinkWindowViewTest, HistoryShowsTheNewestLineSelected) {
