@@ -28,8 +28,7 @@ struct AddressField {
 constexpr AddressField AddressFields[] = {
     {setting::DeviceAddress, setting::DeviceAddressDefault, &LinkWindow::IPstrEdit,
      &CheckDeviceAddress},
-    {setting::DevicePort, setting::DevicePortDefault, &LinkWindow::IPPortStrEdit,
-     &CheckDevicePort},
+    {setting::DevicePort, setting::DevicePortDefault, &LinkWindow::IPPortStrEdit, &CheckDevicePort},
 };
 constexpr const char* AddressEditNames[] = {"IPstrEdit", "IPPortStrEdit"};
 
@@ -60,9 +59,10 @@ std::optional<Refusal> CheckDeviceAddress(const std::string& text) {
 }
 
 std::optional<Refusal> CheckDevicePort(const std::string& text) {
-  const bool digits = !text.empty() && text.size() <= 5 &&
-                      std::all_of(text.begin(), text.end(),
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits =
+      !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
   if (!digits || std::stoi(text) < 1 || std::stoi(text) > PortMax)
     return Refusal{"端口必须是 1 到 65535 之间的数字。", "The port is a number from 1 to 65535."};
   return std::nullopt;

@@ -67,7 +67,8 @@ TEST_P(RestartStackTest, LinkStopsAndConnectsAgainOnceTheProcessorIsBack) {
     EXPECT_FALSE(st.dialogs.Shown[0].isBox);
     EXPECT_EQ(st.dialogs.Shown[0].text, "Device Disconnected!");
   }
-  EXPECT_EQ(s.ui.LinkLabel().Caption(), "OffLine");
+  // A failed connect ends with its result in the link label; a dropped link is off-line.
+  EXPECT_EQ(s.ui.LinkLabel().Caption(), c.phase == Phase::Download ? "Link failure!" : "OffLine");
   // Nothing starts again by itself.
   st.RunFor(60000);
   EXPECT_TRUE(st.TimersStopped());

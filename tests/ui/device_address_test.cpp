@@ -1,5 +1,7 @@
 // The device's network address on the System page, the way to the link window, and the connect
 // scan shown in the link label.
+#include "ui/device_address.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "link/link_window.h"
 #include "modes_fixture.h"
 #include "platform/settings.h"
-#include "ui/device_address.h"
 #include "ui/language.h"
 
 namespace qv::test {
