@@ -7,6 +7,7 @@
 #include <string>
 
 #include "eq/eq_graph.h"
+#include "eq/filter_import.h"  // BandPositions: the positions of one band
 #include "model/model.h"
 #include "platform/scripted_dialogs.h"
 
@@ -38,11 +39,6 @@ class FakeMetrics : public LabelMetrics {
     }
     return {6 * longest, 13 * lines};
   }
-};
-
-// Positions of one band: mode, frequency, gain position (150 = 0 dB), Q index, shelf Q index.
-struct BandPositions {
-  int mode = 0, frequency = 1000, gain = 150, q = 61, shelfQ = 25;
 };
 
 class GraphTest : public ::testing::Test {
