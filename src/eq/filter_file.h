@@ -34,9 +34,9 @@ struct FilterLine {
 
 struct FilterList {
   FilterFormat format = FilterFormat::Rew;
-  std::vector<FilterLine> filters;    // in file order; empty "None" slots are left out
-  std::optional<double> preampDb;     // "Preamp:" of the configuration form
-  std::vector<std::string> notes;     // REW's "Notes:" text, the configuration form's comments
+  std::vector<FilterLine> filters;  // in file order; empty "None" slots are left out
+  std::optional<double> preampDb;   // "Preamp:" of the configuration form
+  std::vector<std::string> notes;   // REW's "Notes:" text, the configuration form's comments
 };
 
 struct FilterFileError {

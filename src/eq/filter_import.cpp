@@ -15,7 +15,7 @@ namespace {
 constexpr int MinFrequency = 20;
 constexpr int MaxFrequency = 20000;
 constexpr int MaxGainPosition = 210;
-constexpr int BandQIndexMax = QIndexMax;   // parametric bands: the whole Q table
+constexpr int BandQIndexMax = QIndexMax;       // parametric bands: the whole Q table
 constexpr int ShelfIndexMax = ShelfQIndexMax;  // shelves: 0.1 .. 1.30
 
 double GainDbOf(int position) { return position / 5.0 - 30.0; }
@@ -55,7 +55,8 @@ std::string Short(double v) {
 // Whether a requested value and the device's differ as the report writes them (four decimals):
 // a shelf Q written by an export reads back as a slope a few millionths off its table entry.
 bool Differs(double requested, double held) {
-  return std::fabs(std::round(requested * 1e4) / 1e4 - held) > 1e-9 * std::max(1.0, std::fabs(held));
+  return std::fabs(std::round(requested * 1e4) / 1e4 - held) >
+         1e-9 * std::max(1.0, std::fabs(held));
 }
 
 std::string_view KindName(FilterKind k) {
@@ -179,11 +180,11 @@ ImportResult PlanImport(const FilterList& list, int channel,
                   std::to_string(bandCount) + " bands");
     }
     const std::string at = "line " + std::to_string(f.line) + ": ";
-    const long frequency = std::lround(f.frequency);
+    const long frequency = std::lrint(f.frequency);
     if (frequency < MinFrequency || frequency > MaxFrequency) {
       return fail("frequency " + Short(f.frequency) + " Hz is outside 20..20000 Hz");
     }
-    const long gain = std::lround((f.gainDb + 30.0) * 5.0);
+    const long gain = std::lrint((f.gainDb + 30.0) * 5.0);
     if (gain < 0 || gain > MaxGainPosition) {
       return fail("gain " + Short(f.gainDb) + " dB is outside -30..+12 dB");
     }
@@ -223,7 +224,8 @@ ImportResult PlanImport(const FilterList& list, int channel,
       b.mode = b.mode % 10 + CurveBypassOffset;
     }
     plan.remarks.push_back(used + 1 == bandCount
-                               ? "band " + std::to_string(bandCount) + " is not in the file: bypassed"
+                               ? "band " + std::to_string(bandCount) +
+                                     " is not in the file: bypassed"
                                : "bands " + std::to_string(used + 1) + ".." +
                                      std::to_string(bandCount) + " are not in the file: bypassed");
   }
@@ -245,7 +247,9 @@ std::vector<FilterOut> ExportBands(const std::vector<BandPositions>& bands) {
     FilterOut f;
     f.enabled = b.mode < CurveBypassOffset;
     const int type = b.mode % 10;
-    f.kind = type == 1 ? FilterKind::LowShelf : type == 2 ? FilterKind::HighShelf : FilterKind::Peaking;
+    f.kind = type == 1   ? FilterKind::LowShelf
+             : type == 2 ? FilterKind::HighShelf
+                         : FilterKind::Peaking;
     f.frequency = b.frequency;
     f.gainDb = GainDbOf(b.gain);
     if (f.kind == FilterKind::Peaking) {

@@ -17,9 +17,9 @@ namespace qv {
 struct BandPositions {
   int mode = 0;  // 0 parametric, 1 low shelf, 2 high shelf; + 10 when bypassed
   int frequency = 1000;
-  int gain = 150;  // dB = gain / 5 - 30
-  int q = 61;      // Q table index, parametric bands
-  int shelfQ = 25; // Q table index 0..30, shelves: the shelf slope
+  int gain = 150;   // dB = gain / 5 - 30
+  int q = 61;       // Q table index, parametric bands
+  int shelfQ = 25;  // Q table index 0..30, shelves: the shelf slope
   friend bool operator==(const BandPositions&, const BandPositions&) = default;
 };
 

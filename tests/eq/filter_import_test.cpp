@@ -31,9 +31,9 @@ TEST_F(FilterImport, SnapsToTheDeviceStepsAndReportsEachSnap) {
   const FilterList list = Parse(
       "Filter Settings file\n"
       "Filter  1: ON  PK   Fc 63.4 Hz  Gain -5.13 dB  Q 4.1\n"   // every value snaps
-      "Filter  2: ON  PK   Fc 1000 Hz  Gain 6.0 dB  Q 2.00\n"   // nothing snaps
+      "Filter  2: ON  PK   Fc 1000 Hz  Gain 6.0 dB  Q 2.00\n"    // nothing snaps
       "Filter  3: ON  LSC  Fc 120 Hz   Gain 4.0 dB  Q 0.7071\n"  // slope 1.0
-      "Filter  4: ON  HS 10dB Fc 8000 Hz Gain -3 dB\n"          // slope 0.8333
+      "Filter  4: ON  HS 10dB Fc 8000 Hz Gain -3 dB\n"           // slope 0.8333
       "Filter  5: OFF PK   Fc 300 Hz   Gain 2 dB  Q 128\n");
   const ImportResult r = PlanImport(list, ChMusic, Defaults(ChMusic));
   ASSERT_TRUE(r.plan) << ErrorText(r.error);
@@ -42,8 +42,8 @@ TEST_F(FilterImport, SnapsToTheDeviceStepsAndReportsEachSnap) {
   const BandPositions expected[] = {
       {0, 63, 124, 50, 25},  // -5.2 dB, and Q 4.20 is nearer than 4.00
       {0, 1000, 180, 37, 25},
-      {1, 120, 170, 61, 25},  // slope 0.99998, index 25 (1.00), not worth a report; Q left alone
-      {2, 8000, 135, 61, 22},  // 0.84
+      {1, 120, 170, 61, 25},    // slope 0.99998, index 25 (1.00), not worth a report; Q left alone
+      {2, 8000, 135, 61, 22},   // 0.84
       {10, 300, 160, 109, 25},  // bypassed
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -69,7 +69,8 @@ TEST_F(FilterImport, CurvesAreTheGraphsAndTheFilesResponses) {
       "Filter: ON LSC Fc 100 Hz Gain 4 dB Q 0.7071\n");
   const ImportResult r = PlanImport(list, ChMusic, ReadBands(model, ChMusic));
   ASSERT_TRUE(r.plan);
-  for (std::size_t b = 0; b < r.plan->bands.size(); ++b) SetBand(ChMusic, static_cast<int>(b), r.plan->bands[b]);
+  for (std::size_t b = 0; b < r.plan->bands.size(); ++b)
+    SetBand(ChMusic, static_cast<int>(b), r.plan->bands[b]);
   graph.DrawEq(DrawAllCurves, ChMusic);
   Curve drawn{};
   for (int j = 0; j < 12 + 2; ++j) {
@@ -84,7 +85,8 @@ TEST_F(FilterImport, CurvesAreTheGraphsAndTheFilesResponses) {
   for (int k = 0; k < GraphPoints; ++k) {
     ASSERT_NEAR(r.plan->requested[k], peak[k] + shelf[k], 1e-4) << k;
     const double f = GraphIndexToFreq(k);
-    if (f >= 20 && f <= 20000) largest = std::max(largest, double(std::fabs(drawn[k] - (peak[k] + shelf[k]))));
+    if (f >= 20 && f <= 20000)
+      largest = std::max(largest, double(std::fabs(drawn[k] - (peak[k] + shelf[k]))));
   }
   EXPECT_GT(r.plan->largestDifferenceDb, 0.0);
   EXPECT_NEAR(r.plan->largestDifferenceDb, largest, 1e-4);
@@ -115,8 +117,7 @@ TEST_F(FilterImport, RefusesWhatTheDeviceCannotHold) {
       {"Filter: ON PK Fc 100 Hz Gain 1 dB Q 2\n", ChSystem, 0, "no EQ bands"},
   };
   for (const auto& c : cases) {
-    const ImportResult r =
-        PlanImport(Parse(c.text), c.channel, ReadBands(model, c.channel));
+    const ImportResult r = PlanImport(Parse(c.text), c.channel, ReadBands(model, c.channel));
     EXPECT_FALSE(r.plan) << c.text;
     EXPECT_EQ(r.error.line, c.line) << c.text;
     EXPECT_NE(r.error.message.find(c.message), std::string::npos) << r.error.message;
@@ -124,9 +125,8 @@ TEST_F(FilterImport, RefusesWhatTheDeviceCannotHold) {
 }
 
 TEST_F(FilterImport, MentionsAPreampItDoesNotApply) {
-  const ImportResult r =
-      PlanImport(Parse("Preamp: -4.5 dB\nFilter: ON PK Fc 100 Hz Gain -3 dB Q 1\n"), ChEcho,
-                 Defaults(ChEcho));
+  const ImportResult r = PlanImport(
+      Parse("Preamp: -4.5 dB\nFilter: ON PK Fc 100 Hz Gain -3 dB Q 1\n"), ChEcho, Defaults(ChEcho));
   ASSERT_TRUE(r.plan);
   EXPECT_EQ(r.plan->remarks.back(), "preamp -4.5 dB not applied: the EQ has no preamp of its own");
 }
@@ -139,13 +139,15 @@ TEST_F(FilterImport, ExportThenImportIsExact) {
     bands.push_back({1 + shelfQ % 2, 20 + 613 * shelfQ, gain, 61, shelfQ});
     gain = (gain + 37) % 211;
   }
-  for (int q = 0; q <= QIndexMax; q += 3) bands.push_back({q % 7 == 0 ? 10 : 0, 19999 - 170 * q, (q * 13) % 211, q, 25});
+  for (int q = 0; q <= QIndexMax; q += 3)
+    bands.push_back({q % 7 == 0 ? 10 : 0, 19999 - 170 * q, (q * 13) % 211, q, 25});
   bands.push_back({0, 20000, 210, QIndexMax, 25});
   bands.push_back({12, 20, 0, 0, 0});
   for (FilterFormat format : {FilterFormat::Rew, FilterFormat::EqualiserConfig}) {
     for (std::size_t start = 0; start < bands.size(); start += 12) {
-      std::vector<BandPositions> slice(bands.begin() + static_cast<long>(start),
-                                       bands.begin() + static_cast<long>(std::min(start + 12, bands.size())));
+      std::vector<BandPositions> slice(
+          bands.begin() + static_cast<long>(start),
+          bands.begin() + static_cast<long>(std::min(start + 12, bands.size())));
       slice.resize(12, BandPositions{11, 500, 100, 10, 10});
       const std::string text = FormatFilterFile(format, ExportBands(slice), "music");
       std::vector<BandPositions> other(12, BandPositions{2, 4000, 33, 90, 3});

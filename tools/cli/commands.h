@@ -28,5 +28,7 @@ int RunSet(Args args, std::ostream& out, std::ostream& err);
 int RunBackup(Args args, std::ostream& out, std::ostream& err);
 int RunRestore(Args args, std::ostream& out, std::ostream& err);
 int RunDiff(Args args, std::ostream& out, std::ostream& err);
+int RunEqImport(Args args, std::ostream& out, std::ostream& err);
+int RunEqExport(Args args, std::ostream& out, std::ostream& err);
 
 }  // namespace qv::cli

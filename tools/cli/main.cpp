@@ -9,7 +9,7 @@
 namespace qv::cli {
 namespace {
 
-constexpr std::array<Command, 9> Commands{{
+constexpr std::array<Command, 11> Commands{{
     {"info", "--device D... [--json]",
      "identifier, version, current and power-up slot and slot names of each device", RunInfo},
     {"dump", "--device D... [--json]",
@@ -25,6 +25,11 @@ constexpr std::array<Command, 9> Commands{{
      RunRestore},
     {"diff", "FILE FILE | FILE --device D... [--json]",
      "the parameters that differ between two preset files or a file and devices", RunDiff},
+    {"eq-import", "FILE --channel CH --device D... [--dry-run]",
+     "a REW or equaliser filter file into a channel's EQ bands, snapped and previewed first",
+     RunEqImport},
+    {"eq-export", "--channel CH --device D [--format rew|config] [--out FILE]",
+     "a channel's EQ bands as a REW or equaliser filter file", RunEqExport},
     {"response", "--type T --freq F --q Q --gain G",
      "print the 513-point response curve of one EQ band or filter", RunResponse},
     {"set-master-password", "[--settings FILE]",
