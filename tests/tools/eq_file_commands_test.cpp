@@ -44,14 +44,14 @@ TEST(EqFileCommands, AFileWithAnErrorSendsNothing) {
   Write(dir / "room.txt",
         "Filter Settings file\r\n\r\nFilter  1: ON  PK  Fc 63 Hz  Gain -5 dB  Q 4\r\n"
         "Filter  2: ON  BP  Fc 500 Hz  Gain 2 dB  Q 1\r\n");
-  const CliResult r = RunCli(
-      {"eq-import", dir / "room.txt", "--channel", "music", "--device", sim.Device(0)}, dir);
+  const CliResult r =
+      RunCli({"eq-import", dir / "room.txt", "--channel", "music", "--device", sim.Device(0)}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Has(r.err, "room.txt: line 4: unknown filter type 'BP'")) << r.err;
   EXPECT_TRUE(Has(r.err, "nothing sent")) << r.err;
   Write(dir / "loud.txt", "Filter: ON PK Fc 100 Hz Gain 14 dB Q 2\n");
-  const CliResult loud = RunCli(
-      {"eq-import", dir / "loud.txt", "--channel", "3", "--device", sim.Device(0)}, dir);
+  const CliResult loud =
+      RunCli({"eq-import", dir / "loud.txt", "--channel", "3", "--device", sim.Device(0)}, dir);
   EXPECT_EQ(loud.status, 1);
   EXPECT_TRUE(Has(loud.err, "line 1: gain 14 dB is outside -30..+12 dB")) << loud.err;
   EXPECT_EQ(MusicBandWords(sim), before);
@@ -108,9 +108,9 @@ TEST(EqFileCommands, ImportLandsOnTheDeviceAndAnExportImportsBackUnchanged) {
   // Both formats round-trip in the unit tests; one runs here, against the device.
   for (const char* format : {"rew"}) {
     const std::string file = dir / (std::string("music.") + format);
-    const CliResult e = RunCli({"eq-export", "--channel", "music", "--device", device,
-                                "--format", format, "--out", file},
-                               dir);
+    const CliResult e = RunCli(
+        {"eq-export", "--channel", "music", "--device", device, "--format", format, "--out", file},
+        dir);
     ASSERT_EQ(e.status, 0) << e.err;
     const CliResult back =
         RunCli({"eq-import", file, "--channel", "music", "--device", device}, dir);

@@ -44,8 +44,8 @@ std::string_view FormatName(FilterFormat f) {
 void PrintPlan(std::ostream& out, const std::string& file, const FilterList& list,
                const ImportPlan& plan) {
   out << "eq-import: " << file << " (" << FormatName(list.format) << "): " << list.filters.size()
-      << " filter" << (list.filters.size() == 1 ? "" : "s") << " into "
-      << ChannelName(plan.channel) << " (" << plan.bands.size() << " bands)\n";
+      << " filter" << (list.filters.size() == 1 ? "" : "s") << " into " << ChannelName(plan.channel)
+      << " (" << plan.bands.size() << " bands)\n";
   if (plan.snaps.empty()) {
     out << "snapped: nothing, every value is one the device holds\n";
   } else {
