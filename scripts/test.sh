@@ -21,6 +21,9 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 cmake --build "$gcc_build" -j "$(nproc)"
 ctest --test-dir "$gcc_build" --output-on-failure -j "$(nproc)" --timeout 300
+# The Debian package from the g++ build (no sanitizers): built, installed into a scratch root and
+# checked (lintian, desktop entry, metainfo, --version and --help of each program).
+scripts/check-package.sh "$gcc_build"
 fuzz_seconds=${QV_FUZZ_SECONDS:-30}
 for f in "$build"/tests/fuzz/*_fuzz; do
   [ -x "$f" ] || continue

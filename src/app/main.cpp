@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstring>
 
 #include "app/quit_signals.h"
 #include "app/settings_overlay.h"
@@ -26,6 +28,7 @@
 #include "native/view_main_window.h"
 #include "native/view_style.h"
 #include "platform/controls.h"
+#include "qv_version.h"
 #include "ui/device_address.h"
 #include "ui/form_main.h"
 #include "ui/main_window.h"
@@ -43,9 +46,28 @@ constexpr const char* ProgramTitle = "Software[Quelvox]";
 // leaves the socket or serial port before the transports are torn down.
 constexpr int ExitGraceMs = 200;
 
+// Answered before any window exists, so that they work without a display.
+constexpr const char* HelpText =
+    "usage: quelvox [--help] [--version] [Qt options such as -platform NAME]\n"
+    "The Quelvox window: connects by itself to the processor (USB first, then each serial port,\n"
+    "then TCP at the address of the settings), downloads every channel, shows the EQ pages with\n"
+    "their draggable curve, the effect and the system settings, and sends every change.\n"
+    "Settings: $XDG_CONFIG_HOME/Quelvox/Quelvox.ini; preset files: Mode/KModeFile beside the\n"
+    "program or $XDG_DATA_HOME/Quelvox/Mode.\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("quelvox %s\n", QV_VERSION);
+    return 0;
+  }
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(HelpText, stdout);
+    return 0;
+  }
   qv::QuitSignals quitSignals;  // before the application object starts any thread
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quelvox"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "qv_version.h"
 
 namespace qv::cli {
 namespace {
@@ -49,6 +50,10 @@ int Main(int argc, char** argv) {
     return ExitBadArguments;
   }
   const std::string_view name = argv[1];
+  if (name == "--version") {
+    std::cout << "quelvox-cli " << QV_VERSION << '\n';
+    return 0;
+  }
   if (name == "help" || name == "--help" || name == "-h") {
     PrintUsage(std::cout);
     return 0;

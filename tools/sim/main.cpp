@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "processor_host.h"
+#include "qv_version.h"
 #include "sim/core/control_shell.h"
 #include "sim/core/options.h"
 
@@ -63,6 +65,10 @@ class LineReader {
 
 int main(int argc, char** argv) {
   using namespace qv::sim;
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("quelvox-sim %s\n", QV_VERSION);
+    return 0;
+  }
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quelvox-sim: %s (see --help)\n", parsed.error.c_str());
