@@ -15,6 +15,34 @@ namespace {
 constexpr int FirstDataLine = 2;
 constexpr int MinimumLines = 4;  // two header lines, the count and the checksum
 
+constexpr std::int32_t MaxWord = 0xFFFF;
+
+// The order of the data lines: whole channels of 1..17 in ascending order, each over its indices
+// 0..ParamCount. A System word (the administrator flag, the password) is never taken.
+class CodeOrder {
+ public:
+  // Whether code may follow the codes seen so far.
+  bool Next(ParamCode code) {
+    if (next_) {
+      if (code != *next_) return false;
+    } else {
+      const int ch = ChannelOf(code);
+      if (code < 0 || ch <= channel_ || ch > MaxChannel || IndexOf(code) != 0) return false;
+      channel_ = ch;
+    }
+    if (IndexOf(code) == ParamCount[static_cast<std::size_t>(channel_)])
+      next_.reset();
+    else
+      next_ = code + 1;
+    return true;
+  }
+  bool AtChannelEnd() const { return !next_; }
+
+ private:
+  int channel_ = ChSystem;
+  std::optional<ParamCode> next_;
+};
+
 int Checksum(std::int64_t sum) { return static_cast<int>(((sum ^ 0xFFFF) + 1) & 0xFF); }
 
 // Both fields of a line of two space-separated fields, or nullopt.
@@ -117,6 +145,7 @@ PresetLoadResult VerifyPresetBody(const std::vector<std::string>& lines, std::si
   std::vector<Taken> taken;
   taken.reserve(last - FirstDataLine);
   std::int64_t sum = 0;
+  CodeOrder order;
   for (std::size_t k = FirstDataLine; k + 1 < last; ++k) {
     const auto fields = TwoFields(lines[k]);
     const auto first = fields ? ParseDecimal(fields->first) : std::nullopt;
@@ -124,18 +153,21 @@ PresetLoadResult VerifyPresetBody(const std::vector<std::string>& lines, std::si
     const auto lineNo = static_cast<std::int32_t>(k);
     const ParamCode code = *first ^ lineNo;
     const std::int32_t word = *fields->second ^ lineNo;
-    // A file holds channels 1..17 only: a System word (the administrator flag, the password)
-    // in a file is never taken.
-    if (code < 0 || ChannelOf(code) == ChSystem || !ValidChannel(ChannelOf(code)) ||
-        IndexOf(code) >= ImageWidth)
-      return result;
+    // The checksum covers the words only: the code must be the one expected at this place, and
+    // the word one the device can hold.
+    if (!order.Next(code) || word < 0 || word > MaxWord) return result;
     result.listing.push_back(ListingLine(code, word));
     taken.push_back({code, word});
     sum += word;
   }
+  if (!order.AtChannelEnd()) return result;
   if (Checksum(sum) != *check) return result;
 
-  for (const Taken& t : taken) model.DeviceImage[ChannelOf(t.code)][IndexOf(t.code)] = t.word;
+  result.codes.reserve(taken.size());
+  for (const Taken& t : taken) {
+    model.DeviceImage[ChannelOf(t.code)][IndexOf(t.code)] = t.word;
+    result.codes.push_back(t.code);
+  }
   result.status = PresetStatus::Ok;
   return result;
 }

@@ -45,10 +45,15 @@ struct PresetLoadResult {
   // data line read ("%.4X" code, a space, the word in decimal).
   bool listingReplaced = false;
   std::vector<std::string> listing;
+  // When Ok: the codes of the words the file carried, in line order. A file need not carry every
+  // channel (the smallest holds none); the words it lacks keep whatever the image held.
+  std::vector<ParamCode> codes;
 };
 
-// Checks the line count and the checksum of the plain lines 0..last and, only when everything
-// is right, stores every word into DeviceImage in line order. The caller has checked the header.
+// Checks the line count, the order of the codes (whole channels of 1..17, ascending, each over
+// its indices 0..ParamCount in order), the words (16-bit) and the checksum of the plain lines
+// 0..last and, only when everything is right, stores every word into DeviceImage in line order.
+// The caller has checked the header.
 PresetLoadResult VerifyPresetBody(const std::vector<std::string>& lines, std::size_t last,
                                   Model& model);
 

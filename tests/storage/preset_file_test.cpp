@@ -24,6 +24,25 @@ void ReplaceCode(Lines& lines, std::size_t k, int code) {
   lines[k] = std::to_string(code ^ static_cast<int>(k)) + " " + SplitText(lines[k], ' ')[1];
 }
 
+// A data line carrying word with the code of the line kept; the checksum line is made to match
+// again, so that only the word itself can make the file fail.
+void ReplaceWordResealed(Lines& lines, std::size_t k, std::int64_t word) {
+  const auto line = static_cast<std::int64_t>(k);
+  lines[k] = SplitText(lines[k], ' ')[0] + " " + std::to_string(word ^ line);
+  std::int64_t sum = 0;
+  for (std::size_t n = 2; n + 2 < lines.size(); ++n)
+    sum += std::stoll(SplitText(lines[n], ' ')[1]) ^ static_cast<std::int64_t>(n);
+  lines.back() = "CCCCK: " + std::to_string(((sum ^ 0xFFFF) + 1) & 0xFF);
+}
+
+// Data lines k and k + 1 exchange their codes (each XORed with its own line number).
+void SwapCodes(Lines& lines, std::size_t k) {
+  const int a = std::stoi(SplitText(lines[k], ' ')[0]) ^ static_cast<int>(k);
+  const int b = std::stoi(SplitText(lines[k + 1], ' ')[0]) ^ static_cast<int>(k + 1);
+  ReplaceCode(lines, k, b);
+  ReplaceCode(lines, k + 1, a);
+}
+
 class PresetFileTest : public testing::PresetFolderTest {};
 
 TEST_F(PresetFileTest, RoundTripRestoresChannels1To17AndLeavesSystemAlone) {
@@ -124,6 +143,20 @@ TEST_F(PresetFileTest, DamagedFilesAreRefusedWithTheImageUnchanged) {
       {"another model id", [](Lines& l) { l[1] = "Tavik " + std::to_string(2 ^ HeaderMask); },
        PresetStatus::FormatError},
       {"a header without its number", [](Lines& l) { l[1] = "Tavik"; }, PresetStatus::FormatError},
+      // The device takes 16-bit words: a wider or negative word is damage, not a value.
+      {"a word of 70000", [](Lines& l) { ReplaceWordResealed(l, 600, 70000); },
+       PresetStatus::Corrupted},
+      {"a word of 65536", [](Lines& l) { ReplaceWordResealed(l, 600, 65536); },
+       PresetStatus::Corrupted},
+      {"a word of -5", [](Lines& l) { ReplaceWordResealed(l, 600, -5); }, PresetStatus::Corrupted},
+      {"a word of 2147483647", [](Lines& l) { ReplaceWordResealed(l, 600, 2147483647); },
+       PresetStatus::Corrupted},
+      // The order of codes is fixed: a code at another line's place moves a word.
+      {"two codes exchanged", [](Lines& l) { SwapCodes(l, 300); }, PresetStatus::Corrupted},
+      {"a code of the channel repeated", [](Lines& l) { ReplaceCode(l, 301, 3 * 256 + 0); },
+       PresetStatus::Corrupted},
+      {"a code of another channel", [](Lines& l) { ReplaceCode(l, 301, 9 * 256 + 40); },
+       PresetStatus::Corrupted},
   };
   const Model saved = FilledModel(4);
   ASSERT_EQ(SavePresetFile(folder(), "Good", saved), PresetStatus::Ok);
@@ -137,6 +170,93 @@ TEST_F(PresetFileTest, DamagedFilesAreRefusedWithTheImageUnchanged) {
     EXPECT_EQ(LoadPresetFile(folder(), "Bad", m).status, c.status) << c.what;
     EXPECT_EQ(m.DeviceImage, before.DeviceImage) << c.what;
   }
+}
+
+// A file may hold some whole channels only (the minimal file holds none): it changes exactly the
+// words it carries, and says which ones they are.
+TEST_F(PresetFileTest, FilesOfSomeWholeChannelsChangeOnlyTheirWords) {
+  const Model saved = FilledModel(20);
+  struct Case {
+    const char* what;
+    std::vector<int> channels;
+  };
+  const Case cases[] = {
+      {"no channel", {}},
+      {"the factory channel", {ChFactory}},
+      {"output CH1", {ChOut1}},
+      {"the two effects", {ChEcho, ChReverb}},
+      {"the first and the last", {ChFactory, ChMic4}},
+  };
+  for (const Case& c : cases) {
+    Model m = FilledModel(21);
+    const Model before = m;
+    const PresetLoadResult r =
+        ParsePresetFile(testing::EncipheredFile(testing::ChannelFileLines(saved, c.channels)), m);
+    ASSERT_EQ(r.status, PresetStatus::Ok) << c.what;
+    std::vector<ParamCode> carried;
+    for (int ch = 0; ch <= MaxChannel; ++ch) {
+      const bool inFile = std::find(c.channels.begin(), c.channels.end(), ch) != c.channels.end();
+      for (int idx = 0; idx < ImageWidth; ++idx) {
+        const bool taken = inFile && idx <= ParamCount[ch];
+        if (taken) carried.push_back(MakeCode(ch, idx));
+        EXPECT_EQ(m.DeviceImage[ch][idx], (taken ? saved : before).DeviceImage[ch][idx])
+            << c.what << ": " << ch << "/" << idx;
+      }
+    }
+    EXPECT_EQ(r.codes, carried) << c.what;
+  }
+}
+
+// Files that are not whole channels in ascending order are refused, though every count and
+// checksum matches.
+TEST_F(PresetFileTest, ChannelsOutOfOrderOrCutShortAreRefused) {
+  const Model saved = FilledModel(22);
+  struct Case {
+    const char* what;
+    Lines lines;
+  };
+  const std::vector<ParamCode> echo = testing::ChannelCodes({ChEcho});
+  const std::vector<ParamCode> cut(echo.begin(), echo.end() - 1);
+  const std::vector<ParamCode> late(echo.begin() + 1, echo.end());
+  const Case cases[] = {
+      {"channels descending", testing::ChannelFileLines(saved, {ChReverb, ChEcho})},
+      {"a channel twice", testing::ChannelFileLines(saved, {ChEcho, ChEcho})},
+      {"a channel without its last word", testing::FileLines(saved, cut)},
+      {"a channel from its second word", testing::FileLines(saved, late)},
+  };
+  for (const Case& c : cases) {
+    Model m = FilledModel(23);
+    const Model before = m;
+    EXPECT_EQ(ParsePresetFile(testing::EncipheredFile(c.lines), m).status, PresetStatus::Corrupted)
+        << c.what;
+    EXPECT_EQ(m.DeviceImage, before.DeviceImage) << c.what;
+  }
+}
+
+// Every digit of every line, changed to each other digit, makes the file fail and leaves the
+// image as it was. The file holds two small channels, so that a channel border is crossed.
+TEST_F(PresetFileTest, EveryOneDigitChangeIsRefused) {
+  const Model saved = FilledModel(24);
+  const Lines good = testing::ChannelFileLines(saved, {ChEcho, ChReverb});
+  const Model before = FilledModel(25);
+  int changes = 0;
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    for (std::size_t at = 0; at < good[k].size(); ++at) {
+      const char digit = good[k][at];
+      if (digit < '0' || digit > '9') continue;
+      for (char other = '0'; other <= '9'; ++other) {
+        if (other == digit) continue;
+        Lines lines = good;
+        lines[k][at] = other;
+        Model m = before;
+        const PresetStatus status = ParsePresetFile(testing::EncipheredFile(lines), m).status;
+        ++changes;
+        ASSERT_NE(status, PresetStatus::Ok) << "line " << k << " '" << lines[k] << "'";
+        ASSERT_EQ(m.DeviceImage, before.DeviceImage) << "line " << k << " '" << lines[k] << "'";
+      }
+    }
+  }
+  EXPECT_GT(changes, 9 * static_cast<int>(good.size()));
 }
 
 TEST_F(PresetFileTest, StoredLinesThatAreNotHexAreRefused) {

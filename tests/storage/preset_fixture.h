@@ -41,11 +41,44 @@ inline std::vector<std::string> PlainLinesOf(const std::filesystem::path& file) 
   return lines;
 }
 
-inline void WritePlainLines(const std::filesystem::path& file,
-                            const std::vector<std::string>& lines) {
+// The codes of whole channels, in ascending index order.
+inline std::vector<ParamCode> ChannelCodes(const std::vector<int>& channels) {
+  std::vector<ParamCode> codes;
+  for (int ch : channels)
+    for (int idx = 0; idx <= ParamCount[ch]; ++idx) codes.push_back(MakeCode(ch, idx));
+  return codes;
+}
+
+// The plain lines of a file carrying m's words of the codes, in that order: header, data lines
+// numbered from 2, count and a matching checksum (as a file copied from part of a room would be).
+inline std::vector<std::string> FileLines(const Model& m, const std::vector<ParamCode>& codes) {
+  std::vector<std::string> lines{"Rulm " + std::to_string(UsbProductId ^ HeaderMask),
+                                 "Tavik " + std::to_string(ModelId ^ HeaderMask)};
+  std::int64_t sum = 0;
+  for (ParamCode code : codes) {
+    const int k = static_cast<int>(lines.size());
+    const int word = m.Word(code);
+    lines.push_back(std::to_string(code ^ k) + " " + std::to_string(word ^ k));
+    sum += word;
+  }
+  lines.push_back("Intoal: " + std::to_string(lines.size()));
+  lines.push_back("CCCCK: " + std::to_string(((sum ^ 0xFFFF) + 1) & 0xFF));
+  return lines;
+}
+
+inline std::vector<std::string> ChannelFileLines(const Model& m, const std::vector<int>& channels) {
+  return FileLines(m, ChannelCodes(channels));
+}
+
+inline std::string EncipheredFile(const std::vector<std::string>& lines) {
   std::string content;
   for (const std::string& line : lines) content += EncipherLine(line, LineKeyByte) + "\r\n";
-  WriteWhole(file, content);
+  return content;
+}
+
+inline void WritePlainLines(const std::filesystem::path& file,
+                            const std::vector<std::string>& lines) {
+  WriteWhole(file, EncipheredFile(lines));
 }
 
 class PresetFolderTest : public ::testing::Test {
