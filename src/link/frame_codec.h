@@ -77,7 +77,7 @@ struct DecodedReply {
 
   VolumeBar bar = VolumeBar::Music;  // VolumePush
   int slot = 0;                      // SlotName (byte 7)
-  std::string name;                  // SlotName: 16 characters, unprintable bytes as "?"
+  std::string name;                  // SlotName: UTF-8 of the 16 code-page bytes, invalid as "?"
   int channel = 0;                   // Block: byte 6 (may name no channel of this system)
   int start = 0;                     // Block: byte 7
   std::vector<int> words;            // Block: (N - 6) div 2 words, none when N is 7 or less

@@ -3,6 +3,7 @@
 // The last byte of a frame is its checksum; a field counts as present only when it lies before
 // it. A frame too short for the fields its kind reads is dropped as too short.
 #include "link/frame_codec.h"
+#include "model/code_page_text.h"
 
 namespace qv {
 namespace {
@@ -56,11 +57,8 @@ DecodedReply DecodeReply(std::span<const std::uint8_t> frame) {
       if (!has(8 + SlotNameSize - 1)) return tooShort();
       r.kind = ReplyKind::SlotName;
       r.slot = frame[7];
-      r.name.assign(SlotNameSize, '?');
-      for (std::size_t i = 0; i < SlotNameSize; ++i) {
-        const std::uint8_t b = frame[8 + i];
-        if (b >= 30 && b <= 127) r.name[i] = static_cast<char>(b);
-      }
+      // The device keeps names in its code page (GBK): Chinese names read back as written.
+      r.name = FromCodePage(frame.subspan(8, SlotNameSize));
       break;
     case RegBlockRead: {
       const int n = frame[2];

@@ -126,6 +126,8 @@ TEST_F(ReplyParserTest, NameReplies) {
       {"printable edges", 5, NamePayload("\x1d\x1e\x7f\x80z"), 5,
        std::string("?\x1e\x7f?z") + "???????????"},
       {"last slot", 16, NamePayload("Sixteen"), 16, "Sixteen?????????"},
+      {"a Chinese name in the device's code page", 2, NamePayload("\xbf\xa8\xc0\xadOK          "),
+       2, "卡拉OK          "},
       {"beyond the slots", 17, NamePayload("Seventeen"), -1, ""},
   };
   for (const auto& c : cases) {
