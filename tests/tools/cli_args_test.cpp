@@ -73,15 +73,11 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
       {"backup", dev},                   // no --out
       {"backup", "--out", Good(), dev},  // a file, not a folder
       {"backup", "--out", "a", "--out", "b", dev},
-      {"restore", dev},  // no file
-      {"restore", dir_ / "missing.Nddt", dev},
-      {"restore", Bad(), dev},
-      {"restore", dir_.path().string(), dev},  // a folder
-      {"restore", Good()},                     // no device
+      {"restore", dev},     // no file
+      {"restore", Good()},  // no device
       {"diff", Good()},
       {"diff", Good(), Good(), dev},
       {"diff", Good(), Good(), Good()},
-      {"diff", Good(), Bad()},
       {"nonsense"},
   };
   for (const auto& args : cases) {
@@ -91,6 +87,39 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
     EXPECT_EQ(r.status, 2) << shown << r.err;
     EXPECT_EQ(r.out, "") << shown;
     EXPECT_NE(r.err.find("usage: quelvox-cli"), std::string::npos) << shown << r.err;
+  }
+}
+
+// A file that is missing or refused is not a usage error: exit status 3, the reason, no usage;
+// with --json the reason is in the output. Nothing reaches the (dead) device.
+TEST_F(CliArguments, MissingOrRefusedFilesExitWithThreeAndTheReason) {
+  const std::string dev = "--device=tcp://127.0.0.1:" + std::to_string(clitest::DeadPort());
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"restore", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not find!"},
+      {{"restore", Bad(), dev}, "bad.Nddt: Data file is corrupted!"},
+      {{"restore", dir_.path().string(), dev}, "File not find!"},  // a folder
+      {{"diff", Good(), Bad()}, "bad.Nddt: Data file is corrupted!"},
+      {{"diff", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not find!"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + ' ';
+    const CliResult r = RunCli(c.args, dir_);
+    EXPECT_EQ(r.status, 3) << shown << r.err;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << shown << r.err;
+    EXPECT_EQ(r.err.find("usage:"), std::string::npos) << shown << r.err;
+
+    std::vector<std::string> json = c.args;
+    json.push_back("--json");
+    const CliResult j = RunCli(json, dir_);
+    EXPECT_EQ(j.status, 3) << shown;
+    EXPECT_NE(j.out.find("\"error\":"), std::string::npos) << shown << j.out;
+    EXPECT_NE(j.out.find(c.reason), std::string::npos) << shown << j.out;
   }
 }
 

@@ -3,6 +3,7 @@
 // and a dead device fails only its own row.
 #include <gtest/gtest.h>
 
+#include "../storage/preset_fixture.h"
 #include "cli_harness.h"
 #include "model/model.h"
 #include "storage/preset_file.h"
@@ -17,9 +18,8 @@ using clitest::Sim;
 using clitest::SimImage;
 using clitest::TempDir;
 
-constexpr const char* FirstId =
-    "208220001";  // the simulator's processors are 5156h 0001h, 0002h, ...
-constexpr const char* SecondId = "208220002";
+constexpr const char* FirstId = "5156-0001";  // the simulator's processors are 5156h 0001h, ...
+constexpr const char* SecondId = "5156-0002";
 constexpr int ReadBackWords = 84;  // a block read stores indexes 0..83
 
 // The words of channels 1..17 a block read carries where the file and the device differ.
@@ -42,6 +42,10 @@ std::string SummaryResult(const std::string& out, const std::string& device) {
     return result;
   }
   return "(no row)";
+}
+
+bool Holds(const std::vector<int>& channels, int channel) {
+  return std::find(channels.begin(), channels.end(), channel) != channels.end();
 }
 
 enum class Line { Tcp, Serial };
@@ -107,23 +111,60 @@ TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
   EXPECT_EQ(Lines(diff.out),
             std::vector<std::string>{"8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"});
 
-  // A file word wider than the device's 16 bits is written, but comes back cut to 16 bits.
+  // A file word wider than the device's 16 bits is damage: the file is refused, nothing written.
   m.DeviceImage[ChMic1][6] = 0x10000 + 120;
   ASSERT_EQ(SavePresetFile(dir.path(), "wide", m), PresetStatus::Ok);
-  const CliResult restore = RunCli({"restore", dir / "wide.Nddt", "--device", device}, dir);
-  EXPECT_EQ(restore.status, 1) << restore.err;
-  const auto lines = Lines(restore.out);
-  ASSERT_EQ(lines.size(), 1u) << restore.out;
-  EXPECT_EQ(lines[0].rfind("4/6\tmic 1\tinput gain\t65656 ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("\t120 -16.0dB"), std::string::npos) << lines[0];
-  EXPECT_EQ(sim.Dump()->at(ChOut1).at(11), 200) << "the rest of the file was restored";
+  ASSERT_TRUE(sim.Set(0, ChMic1, 6, 130));
+  for (const bool json : {false, true}) {
+    std::vector<std::string> args{"restore", dir / "wide.Nddt", "--device", device};
+    if (json) args.push_back("--json");
+    const CliResult restore = RunCli(args, dir);
+    EXPECT_EQ(restore.status, 3) << restore.err;
+    EXPECT_NE((json ? restore.out : restore.err).find("corrupted"), std::string::npos)
+        << restore.out << restore.err;
+    EXPECT_EQ(sim.Dump()->at(ChMic1).at(6), 130);
+    EXPECT_EQ(sim.Dump()->at(ChOut1).at(11), 100) << "nothing of the file was written";
+  }
+}
 
-  const CliResult json = RunCli({"restore", dir / "wide.Nddt", "--device", device, "--json"}, dir);
-  EXPECT_EQ(json.status, 1);
-  EXPECT_NE(json.out.find("\"result\":\"DIFFERS\""), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"file\":{\"word\":65656,"), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"device\":{\"word\":120,\"text\":\"-16.0dB\"}"), std::string::npos)
-      << json.out;
+// Files that carry some channels only (the smallest carries none): restore writes their words
+// and leaves every other word as the device holds it; diff compares only what the file carries.
+TEST(CliPartialFiles, RestoreAndDiffTouchOnlyTheWordsTheFileCarries) {
+  Sim sim({"--tcp", "127.0.0.1:0"});
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
+  const std::string device = sim.Device(0);
+  ASSERT_TRUE(clitest::MarkImage(sim, 0, 1));
+  const std::optional<SimImage> before = sim.Dump();
+  ASSERT_TRUE(before);
+  Model room;  // what the file holds for output CH1: another room's words
+  for (int i = 0; i <= ParamCount[ChOut1]; ++i) room.DeviceImage[ChOut1][i] = 40000 + 3 * i;
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::vector<int> channels;
+  };
+  const Case cases[] = {{"no channel", {}}, {"output CH1", {ChOut1}}};
+  for (const Case& c : cases) {
+    const std::string file = dir / "part.Nddt";
+    testing::WritePlainLines(file, testing::ChannelFileLines(room, c.channels));
+    const CliResult restore = RunCli({"restore", file, "--device", device}, dir);
+    EXPECT_EQ(restore.status, 0) << c.what << restore.err;
+    const std::optional<SimImage> after = sim.Dump();
+    ASSERT_TRUE(after);
+    for (int ch = 0; ch < clitest::SimChannels; ++ch) {
+      for (int i = 0; i < ReadBackWords; ++i) {
+        const int expected = Holds(c.channels, ch) && i <= ParamCount[ch] ? room.DeviceImage[ch][i]
+                                                                          : (*before)[ch][i];
+        ASSERT_EQ((*after)[ch][i], expected) << c.what << ": " << ch << "/" << i;
+      }
+    }
+    const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
+    EXPECT_EQ(diff.status, 0) << c.what << diff.out << diff.err;
+    ASSERT_TRUE(sim.Control({"@0 set 8 11 7"}));
+    const CliResult changed = RunCli({"diff", file, "--device", device}, dir);
+    EXPECT_EQ(changed.status, Holds(c.channels, ChOut1) ? 1 : 0) << c.what << changed.out;
+    ASSERT_TRUE(sim.Set(0, ChOut1, 11, (*after)[ChOut1][11]));
+  }
 }
 
 TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
@@ -180,6 +221,39 @@ TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
                           "\",\"result\":\"ok\",\"identifier\":\"" + SecondId + "\""),
             std::string::npos)
       << info.out;
+}
+
+// Two devices whose identity words printed one after the other in decimal read alike
+// (20822/0001 and 2082/20001) keep their own backups. A backup under the old name is replaced
+// only when that name cannot be another device's.
+TEST(CliDevices, BackupNamesNeverCollideAndOldNamesAreKnown) {
+  Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
+  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
+  ASSERT_TRUE(sim.Control({"@0 set 0 2 20822", "@0 set 0 3 1", "@1 set 0 2 2082",
+                           "@1 set 0 3 20001", "@2 set 0 2 1234", "@2 set 0 3 5678"}));
+  ASSERT_TRUE(sim.Set(0, ChOut1, 11, 101));
+  ASSERT_TRUE(sim.Set(1, ChOut1, 11, 102));
+  TempDir dir;
+  for (const char* old : {"208220001", "12345678"})
+    std::ofstream(dir / (std::string(old) + ".Nddt")) << "an older backup";
+  const CliResult r = RunCli({"backup", "--out", dir.path().string(), "--device", sim.Device(0),
+                              "--device", sim.Device(1), "--device", sim.Device(2)},
+                             dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  struct Case {
+    const char* id;
+    int gain;
+  };
+  for (const Case& c : {Case{"5156-0001", 101}, Case{"0822-4E21", 102}}) {
+    Model m;
+    ASSERT_EQ(LoadPresetFile(dir.path(), c.id, m).status, PresetStatus::Ok) << c.id;
+    EXPECT_EQ(m.DeviceImage[ChOut1][11], c.gain) << c.id;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "208220001.Nddt")) << "it may be either device's";
+  EXPECT_NE(r.out.find("208220001.Nddt may be another device's"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "12345678.Nddt")) << "it is 04D2-162E's only";
+  EXPECT_TRUE(std::filesystem::exists(dir / "04D2-162E.Nddt"));
+  EXPECT_NE(r.out.find("replaces the older backup 12345678.Nddt"), std::string::npos) << r.out;
 }
 
 TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {

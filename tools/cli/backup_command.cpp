@@ -20,7 +20,23 @@ constexpr std::string_view BackupName = "backup";
 constexpr std::string_view BackupSynopsis =
     "usage: quelvox-cli backup --out DIR --device D [--device D ...] [--json]\n"
     "  DIR  folder for the files (created when missing); each device is saved as\n"
-    "       DIR/<identifier>.Nddt, replacing an older backup of the same device\n";
+    "       DIR/<identifier>.Nddt (the identifier the window shows, split in two: 5156-0001),\n"
+    "       replacing an older backup of the same device\n";
+
+// Backups were once named by an identifier that two devices can share. A backup of this device
+// under that name is replaced by the new one when the name can stand for this device only;
+// otherwise it is left and named.
+std::string OldBackupNote(const std::filesystem::path& dir, const Model& model) {
+  const std::string old = OldDeviceIdentifier(model);
+  const std::filesystem::path path = PresetPath(dir, old);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  if (IdentifiedDevices(old).size() == 1) {
+    if (std::filesystem::remove(path, ec)) return " (replaces the older backup " + old + ".Nddt)";
+    return " (the older backup " + old + ".Nddt could not be removed)";
+  }
+  return " (the older backup " + old + ".Nddt may be another device's: left as it is)";
+}
 
 }  // namespace
 
@@ -59,7 +75,7 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
         }
         saved[id] = i;
         files[i] = PresetPath(dir, id).string();
-        s.Finish(Outcome::Ok, files[i]);
+        s.Finish(Outcome::Ok, files[i] + OldBackupNote(dir, s.model()));
       });
 
   if (a.json) {

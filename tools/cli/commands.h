@@ -1,7 +1,8 @@
 #pragma once
 // The commands of quelvox-cli. Each command lives in its own file and is listed in main.cpp.
-// A command gets the arguments after its name and returns the exit status: 0 done, 1 failed,
-// 2 bad arguments (after printing its usage on err).
+// A command gets the arguments after its name and returns the exit status: 0 done, 1 a device
+// failed or differs, 2 bad arguments (after printing its usage on err), 3 a file missing or
+// refused (with the reason, and no usage).
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -17,7 +18,9 @@ struct Command {
   int (*run)(Args args, std::ostream& out, std::ostream& err);
 };
 
+constexpr int ExitDeviceFailed = 1;
 constexpr int ExitBadArguments = 2;
+constexpr int ExitFileRefused = 3;
 
 int RunResponse(Args args, std::ostream& out, std::ostream& err);
 int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err);

@@ -18,6 +18,16 @@ void PrintDeviceFailure(std::ostream& err, std::string_view name, const DeviceRo
   err << "quelvox-cli " << name << ": " << row.device << ": " << row.detail << '\n';
 }
 
+int FileRefused(std::ostream& out, std::ostream& err, std::string_view name, const CommonArgs& a,
+                const std::string& why) {
+  if (a.json)
+    out << "{\"command\":" << JsonString(name) << ",\"error\":" << JsonString(why) << "}\n";
+  else
+    err << "quelvox-cli " << name << ": " << why << '\n';
+  out.flush();
+  return ExitFileRefused;
+}
+
 int EndReport(std::ostream& out, const CommonArgs& a, const std::vector<DeviceRow>& rows) {
   if (!a.json && rows.size() > 1) PrintSummary(out, rows);
   out.flush();

@@ -20,6 +20,10 @@ void JsonDeviceStart(std::ostream& out, std::size_t i, const DeviceRow& row);
 void JsonDeviceError(std::ostream& out, const DeviceRow& row);
 // "quelvox-cli NAME: DEVICE: detail" on err.
 void PrintDeviceFailure(std::ostream& err, std::string_view name, const DeviceRow& row);
+// A file that is missing or refused: why on err, or {"command":..,"error":..} with --json;
+// returns ExitFileRefused.
+int FileRefused(std::ostream& out, std::ostream& err, std::string_view name, const CommonArgs& a,
+                const std::string& why);
 // Ends a report: the summary table after the text of several devices; returns the exit status.
 int EndReport(std::ostream& out, const CommonArgs& a, const std::vector<DeviceRow>& rows);
 

@@ -24,10 +24,12 @@ constexpr std::string_view DiffSynopsis =
     "  device, the words a block read brings back (indexes 0..83) are compared\n"
     "  exit status 1 when anything differs\n";
 
-bool DeviceCompared(ParamCode code) { return RestoreCompared(code); }
-
-int DiffFiles(const CommonArgs& a, const Model& first, const Model& second, std::ostream& out) {
-  const std::vector<WordDifference> diffs = CompareWords(first, second, InPresetFile);
+// Two files: every word either carries (a word only one carries shows "-" on the other side).
+int DiffFiles(const CommonArgs& a, const PresetInput& first, const PresetInput& second,
+              std::ostream& out) {
+  const std::vector<WordDifference> diffs =
+      CompareWords(first.words, second.words,
+                   [&](ParamCode code) { return first.Carries(code) || second.Carries(code); });
   if (a.json) {
     out << "{\"command\":\"diff\",\"first\":" << JsonString(a.positional[0])
         << ",\"second\":" << JsonString(a.positional[1]) << ',';
@@ -40,11 +42,16 @@ int DiffFiles(const CommonArgs& a, const Model& first, const Model& second, std:
   return diffs.empty() ? 0 : 1;
 }
 
-int DiffDevices(const CommonArgs& a, const Model& file, std::ostream& out, std::ostream& err) {
+// A file and devices: the words the file carries that a block read brings back.
+int DiffDevices(const CommonArgs& a, const PresetInput& file, std::ostream& out,
+                std::ostream& err) {
   std::vector<std::vector<WordDifference>> diffs(a.devices.size());
+  const auto compared = [&file](ParamCode code) {
+    return file.Carries(code) && RestoreCompared(code);
+  };
   const std::vector<DeviceRow> rows =
       RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
-        diffs[i] = CompareWords(file, s.model(), DeviceCompared);
+        diffs[i] = CompareWords(file.words, s.model(), compared);
         if (diffs[i].empty())
           s.Finish(Outcome::Ok, "same as the file");
         else
@@ -68,11 +75,12 @@ int RunDiff(Args args, std::ostream& out, std::ostream& err) {
   if (files == 1 && a.devices.empty())
     return BadUsage(err, DiffName, usage, "a second FILE or a --device is needed");
 
-  std::vector<Model> models(files);
+  std::vector<PresetInput> models;
   for (std::size_t n = 0; n < files; ++n) {
     std::string why;
-    if (!ReadPresetInput(a.positional[n], models[n], why))
-      return BadUsage(err, DiffName, usage, why);
+    std::optional<PresetInput> file = ReadPresetInput(a.positional[n], why);
+    if (!file) return FileRefused(out, err, DiffName, a, why);
+    models.push_back(std::move(*file));
   }
   if (files == 2) return DiffFiles(a, models[0], models[1], out);
   return DiffDevices(a, models[0], out, err);

@@ -7,12 +7,19 @@
 
 namespace qv::cli {
 
-// Reads the file into model (channels 1..17; nothing is stored unless the whole file is sound).
-// Returns false with why: not a regular file, too large, unreadable, another processor's file,
-// damaged.
-bool ReadPresetInput(const std::string& path, Model& model, std::string& why);
+// The words a preset file carries. A file need not carry every word of channels 1..17: every
+// word it lacks is NotRead in the image.
+struct PresetInput {
+  Model words;
+  bool Carries(ParamCode code) const;
+};
 
-// The words a preset file holds: channels 1..17, indices 0 through the channel's parameter count.
+// Reads the file (nothing is taken unless the whole file is sound). Nothing, with why: not a
+// regular file, too large, unreadable, another processor's file, damaged.
+std::optional<PresetInput> ReadPresetInput(const std::string& path, std::string& why);
+
+// The words a full preset file holds: channels 1..17, indices 0 through the channel's parameter
+// count.
 bool InPresetFile(ParamCode code);
 
 }  // namespace qv::cli

@@ -1,5 +1,6 @@
 // quelvox-cli restore FILE: a preset file written to each device (channels 1..17, by the write
 // transfer), then read back and compared word by word.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,27 +30,32 @@ int RunRestore(Args args, std::ostream& out, std::ostream& err) {
   const CommonArgs& a = *start.args;
   if (a.positional.size() != 1) return BadUsage(err, RestoreName, usage, "one FILE is needed");
   if (a.devices.empty()) return BadUsage(err, RestoreName, usage, "no --device given");
-  Model file;
   std::string why;
-  if (!ReadPresetInput(a.positional[0], file, why)) return BadUsage(err, RestoreName, usage, why);
+  const std::optional<PresetInput> file = ReadPresetInput(a.positional[0], why);
+  if (!file) return FileRefused(out, err, RestoreName, a, why);
+  // Only the words the file carries are compared; the others keep what the device holds.
+  const auto compared = [&file](ParamCode code) {
+    return file->Carries(code) && RestoreCompared(code);
+  };
 
   std::vector<std::vector<WordDifference>> diffs(a.devices.size());
   std::vector<Model> expected(a.devices.size());
   const std::vector<DeviceRow> rows =
       RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
-        // As the window's file load: the file's words replace those of the downloaded image.
+        // As the window's file load: the file's words laid over the device's downloaded image.
         Model& m = s.model();
         for (int ch = ChFactory; ch <= MaxChannel; ++ch)
           for (int idx = 0; idx < ImageWidth; ++idx)
-            if (InPresetFile(MakeCode(ch, idx))) m.DeviceImage[ch][idx] = file.DeviceImage[ch][idx];
+            if (const ParamCode code = MakeCode(ch, idx); file->Carries(code))
+              m.SetWord(code, file->words.Word(code));
         expected[i].DeviceImage = m.DeviceImage;
         s.WriteAll([&, i] {
           // Whatever the read does not bring back stays marked and is reported.
           for (int ch = ChFactory; ch <= MaxChannel; ++ch)
             for (int idx = 0; idx < ImageWidth; ++idx)
-              if (RestoreCompared(MakeCode(ch, idx))) s.model().DeviceImage[ch][idx] = NotRead;
+              if (compared(MakeCode(ch, idx))) s.model().DeviceImage[ch][idx] = NotRead;
           s.ReadAll([&, i] {
-            diffs[i] = CompareWords(expected[i], s.model(), RestoreCompared);
+            diffs[i] = CompareWords(expected[i], s.model(), compared);
             if (diffs[i].empty())
               s.Finish(Outcome::Ok, "written and read back");
             else

@@ -20,7 +20,7 @@ struct WordDifference {
 std::vector<WordDifference> CompareWords(const Model& a, const Model& b,
                                          const std::function<bool(ParamCode)>& keep);
 
-// Every code of channels 1..17 a preset file holds that a block read also brings back.
+// Every code of channels 1..17 a full preset file holds that a block read also brings back.
 bool RestoreCompared(ParamCode code);
 
 }  // namespace qv::cli
