@@ -23,24 +23,23 @@ class CodeOrder {
  public:
   // Whether code may follow the codes seen so far.
   bool Next(ParamCode code) {
-    if (next_) {
-      if (code != *next_) return false;
+    if (next_ != ChannelStart) {
+      if (code != next_) return false;
     } else {
       const int ch = ChannelOf(code);
       if (code < 0 || ch <= channel_ || ch > MaxChannel || IndexOf(code) != 0) return false;
       channel_ = ch;
     }
-    if (IndexOf(code) == ParamCount[static_cast<std::size_t>(channel_)])
-      next_.reset();
-    else
-      next_ = code + 1;
+    next_ =
+        IndexOf(code) == ParamCount[static_cast<std::size_t>(channel_)] ? ChannelStart : code + 1;
     return true;
   }
-  bool AtChannelEnd() const { return !next_; }
+  bool AtChannelEnd() const { return next_ == ChannelStart; }
 
  private:
+  static constexpr ParamCode ChannelStart = -1;  // the next code starts a later channel
   int channel_ = ChSystem;
-  std::optional<ParamCode> next_;
+  ParamCode next_ = ChannelStart;
 };
 
 int Checksum(std::int64_t sum) { return static_cast<int>(((sum ^ 0xFFFF) + 1) & 0xFF); }
