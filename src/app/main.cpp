@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/quit_signals.h"
 #include "app/settings_overlay.h"
 #include "eq/eq_graph.h"
 #include "link/link.h"
@@ -23,6 +22,7 @@
 #include "native/link_window_view.h"
 #include "native/qt_clock.h"
 #include "native/qt_dialogs.h"
+#include "native/quit_signals.h"
 #include "native/status_window_view.h"
 #include "native/view_form.h"
 #include "native/view_main_window.h"

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_processes.h"
@@ -76,6 +77,71 @@ inline CliResult RunCli(const std::vector<std::string>& args, const TempDir& dir
   r.err = Slurp(err);
   return r;
 }
+
+// quelvox-cli started with args and left running (no shell): its output in files of dir, its
+// standard input empty. Signal sends it a signal; Wait collects its end.
+class CliChild {
+ public:
+  CliChild(const std::vector<std::string>& args, const TempDir& dir)
+      : out_(dir / "cli.out"), err_(dir / "cli.err") {
+    std::vector<std::string> all{QV_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv = Argv(all);
+    if (posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~CliChild() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      int raw = 0;
+      waitpid(pid_, &raw, 0);
+    }
+  }
+  CliChild(const CliChild&) = delete;
+  CliChild& operator=(const CliChild&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  void Signal(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
+  }
+  // Its standard error so far.
+  std::string Err() const { return Slurp(err_); }
+  // Waits for the end (at most a minute, then it is killed and the status is -1).
+  CliResult Wait() {
+    CliResult r;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pid_ > 0) {
+      int raw = 0;
+      const pid_t done = waitpid(pid_, &raw, WNOHANG);
+      if (done == pid_) {
+        if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+        pid_ = -1;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > until) {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, &raw, 0);
+        pid_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    r.out = Slurp(out_);
+    r.err = Slurp(err_);
+    return r;
+  }
+
+ private:
+  std::string out_, err_;
+  pid_t pid_ = -1;
+};
 
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -4,6 +4,12 @@
 #include "param_rows.h"
 
 namespace qv::cli {
+namespace {
+
+// A device that failed or was stopped: its report is the failure line.
+bool Ended(Outcome outcome) { return outcome == Outcome::Failed || outcome == Outcome::Stopped; }
+
+}  // namespace
 
 void JsonDeviceStart(std::ostream& out, std::size_t i, const DeviceRow& row) {
   out << (i ? "," : "") << "{\"device\":" << JsonString(row.device)
@@ -75,7 +81,7 @@ int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view nam
         << ",\"devices\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
       JsonDeviceStart(out, i, rows[i]);
-      if (rows[i].outcome == Outcome::Failed) {
+      if (Ended(rows[i].outcome)) {
         JsonDeviceError(out, rows[i]);
         continue;
       }
@@ -86,7 +92,7 @@ int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view nam
     out << "]}\n";
   } else {
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].outcome == Outcome::Failed) {
+      if (Ended(rows[i].outcome)) {
         PrintDeviceFailure(err, name, rows[i]);
         continue;
       }

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+
+#include "native/quit_signals.h"
 
 namespace qv::cli {
 namespace {
@@ -29,6 +32,8 @@ class ProgressLines {
     std::fflush(stderr);
     drawn_ = true;
   }
+  // Lines written meanwhile stay: the next drawing starts below them.
+  void Break() { drawn_ = false; }
 
  private:
   const std::vector<std::unique_ptr<DeviceSession>>& sessions_;
@@ -43,6 +48,7 @@ std::vector<DeviceRow> RunDevices(const std::vector<DeviceName>& devices, int ti
   int argc = 1;
   char name[] = "quelvox-cli";
   char* argv[] = {name, nullptr};
+  QuitSignals stopSignals;  // before the application object, so that every thread blocks them
   QCoreApplication app(argc, argv);
 
   std::vector<std::unique_ptr<DeviceSession>> sessions;
@@ -59,6 +65,26 @@ std::vector<DeviceRow> RunDevices(const std::vector<DeviceName>& devices, int ti
   }
 
   ProgressLines progress(sessions);
+  // SIGINT or SIGTERM: the write under way ends first, then every device stops; a second signal
+  // stops at once.
+  int signalsSeen = 0;
+  stopSignals.OnSignal = [&](int signal) {
+    const std::string sigName = signal == SIGINT ? "SIGINT" : "SIGTERM";
+    const bool atOnce = ++signalsSeen > 1;
+    const bool writing = std::any_of(sessions.begin(), sessions.end(),
+                                     [](const auto& s) { return !s->Done() && s->Writing(); });
+    progress.Break();
+    if (atOnce)
+      std::cerr << "\nquelvox-cli: " << sigName << " again: stopping at once\n";
+    else if (writing)
+      std::cerr << "\nquelvox-cli: " << sigName
+                << ": the write under way ends first (a few seconds), then the tool stops; a "
+                   "second signal stops at once\n";
+    else
+      std::cerr << "\nquelvox-cli: " << sigName << ": stopping\n";
+    for (const auto& s : sessions) s->Interrupt(sigName, atOnce);
+  };
+  stopSignals.Start();
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&progress] { progress.Draw(); });
   tick.start(ProgressIntervalMs);
@@ -79,6 +105,8 @@ const char* OutcomeName(Outcome outcome) {
       return "ok";
     case Outcome::Differs:
       return "DIFFERS";
+    case Outcome::Stopped:
+      return "STOPPED";
     case Outcome::Failed:
     case Outcome::Pending:
       break;

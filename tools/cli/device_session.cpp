@@ -158,6 +158,11 @@ void DeviceSession::Evaluate() {
     ready = acknowledged_ && k.PendingEvent == 0 && Online();
   }
   if (ready) {
+    if (phase_ == "writing") wrote_ = true;
+    if (!stopSignal_.empty()) {
+      Finish(Outcome::Stopped, StopDetail(true));
+      return;
+    }
     wait_ = Wait::Nothing;
     RebuildChannelValues(stack_->model(), stack_->model().Scene);
     std::function<void()> next = std::move(then_);
@@ -180,12 +185,48 @@ void DeviceSession::Finish(Outcome outcome, std::string detail) {
 
 void DeviceSession::Fail(const std::string& error) { Finish(Outcome::Failed, error); }
 
+bool DeviceSession::Writing() const {
+  return wait_ != Wait::Nothing && (phase_ == "writing" || phase_ == "setting");
+}
+
+void DeviceSession::Interrupt(const std::string& signal, bool atOnce) {
+  if (done_ || closing_) return;
+  stopSignal_ = signal;
+  if (!atOnce && Writing()) return;
+  Finish(Outcome::Stopped, StopDetail(false));
+}
+
+std::string DeviceSession::StopDetail(bool stepEnded) const {
+  const std::string by = "stopped by " + stopSignal_;
+  const std::string all = "channels 1-" + std::to_string(MaxChannel) + " written";
+  if (wrote_) return by + " after the write: " + all + ", not read back";
+  if (stepEnded && phase_ == "setting") return by + " once the device had acknowledged the change";
+  if (phase_ == "setting") return by + " before the device acknowledged the change";
+  if (phase_ != "writing") return by + " while " + phase_ + ": nothing written";
+  // The write transfer moves channel by channel; those before the current one are complete.
+  const int current = std::clamp(stack_->link().TransferIndex, ChFactory, MaxChannel + 1);
+  if (current > MaxChannel) return by + " at once at the end of the write: " + all;
+  std::string text = by + " at once during the write: ";
+  if (current == ChFactory)
+    text += "no channel written in full";
+  else
+    text += "channels 1-" + std::to_string(current - 1) + " written";
+  text += ", channel " + std::to_string(current) + " partly";
+  if (current < MaxChannel)
+    text += ", channels " + std::to_string(current + 1) + "-" + std::to_string(MaxChannel) + " not";
+  return text + " (the device holds a mix)";
+}
+
 void DeviceSession::Close() {
   closing_ = true;
   wait_ = Wait::Nothing;
   then_ = nullptr;
   deadline_.stop();
-  // Disconnect: goodbye to an online device, then every timer of the link stops.
+  // Disconnect: goodbye to an online device, then every timer of the link stops. A device in
+  // the middle of a transfer has said hello too and is told goodbye as well.
+  Link& k = stack_->link();
+  if (started_ && k.StatusSeen && k.LinkState != LinkOnline && stack_->window().Timer2->Enabled())
+    k.SendLinkCommand(LinkBye);
   if (started_) stack_->controller().UnlinkbtnClick();
   QTimer::singleShot(GoodbyeFlushMs, &context_, [this] {
     done_ = true;
@@ -201,6 +242,8 @@ std::string DeviceSession::Progress() const {
       return "differs";
     case Outcome::Failed:
       return "failed: " + detail_;
+    case Outcome::Stopped:
+      return "stopped";
     case Outcome::Pending:
       break;
   }

@@ -17,7 +17,7 @@
 
 namespace qv::cli {
 
-enum class Outcome { Pending, Ok, Differs, Failed };
+enum class Outcome { Pending, Ok, Differs, Failed, Stopped };
 
 class DeviceSession {
  public:
@@ -41,6 +41,13 @@ class DeviceSession {
   void Finish(Outcome outcome, std::string detail);
   void Fail(const std::string& error);
 
+  // A stop asked for by a signal (its name, "SIGINT"). Unless atOnce, a write under way (the
+  // write transfer, a change waiting for its acknowledgement) ends first and the session stops
+  // then; anything else stops at once. Either way an online device is told goodbye.
+  void Interrupt(const std::string& signal, bool atOnce);
+  // Whether a write is under way.
+  bool Writing() const;
+
   const DeviceName& dev() const { return device_; }
   Model& model() { return stack_->model(); }
   Link& link() { return stack_->link(); }
@@ -63,6 +70,7 @@ class DeviceSession {
   bool Stopped() const;
   void Await(Wait wait, const char* phase, std::function<void()> then);
   void Close();
+  std::string StopDetail(bool stepEnded) const;
 
   DeviceName device_;
   SessionUi ui_;
@@ -83,6 +91,8 @@ class DeviceSession {
   bool started_ = false;
   bool closing_ = false;
   bool done_ = false;
+  std::string stopSignal_;  // a signal asked to stop after the step under way
+  bool wrote_ = false;      // the write transfer has ended
   Outcome outcome_ = Outcome::Pending;
   std::string detail_;
 };

@@ -1,4 +1,4 @@
-#include "app/quit_signals.h"
+#include "native/quit_signals.h"
 
 #include <sys/signalfd.h>
 #include <unistd.h>
