@@ -1,5 +1,12 @@
 #include "native/ini_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,6 +42,14 @@ std::string IniSettings::Get(const std::string& group, const std::string& key,
 
 bool IniSettings::Set(const std::string& group, const std::string& key, const std::string& value) {
   if (!readable_) return false;
+  // The file holds the master password's hash: it is created readable by its owner only, and
+  // each write keeps the permissions of the file it replaces.
+  const QString path = settings_->fileName();
+  if (!QFileInfo::exists(path) && QDir().mkpath(QFileInfo(path).absolutePath())) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) ::close(fd);
+  }
   settings_->setValue(KeyOf(group, key), QString::fromStdString(value));
   settings_->sync();
   return settings_->status() == QSettings::NoError;

@@ -1,6 +1,7 @@
 #include "native/ini_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,20 @@ TEST_F(IniSettingsTest, UnwritableLocationFailsTheSet) {
   WriteFile(FileIn("blocker"), "a file where a folder is needed");
   IniSettings settings(path);
   EXPECT_FALSE(settings.Set(setting::LinkGroup, setting::DevicePort, "6000"));
+}
+
+// The file holds the master password's hash: only its owner may read it, from its first write
+// on and after every later one.
+TEST_F(IniSettingsTest, TheFileIsReadableByItsOwnerOnly) {
+  const std::string path = FileIn("new/Quelvox.ini");
+  IniSettings settings(path);
+  for (const char* port : {"6000", "6001"}) {
+    ASSERT_TRUE(settings.Set(setting::LinkGroup, setting::DevicePort, port));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << port;
+  }
+  EXPECT_EQ(IniSettings(path).Get(setting::LinkGroup, setting::DevicePort, ""), "6001");
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
       {"get", "three", dev},
       {"get", "3/0x1", dev},
       {"get", "3/1"},               // no device
+      {"get", "0/1", dev},          // no parameter there
       {"set", "8/11", dev},         // no value
       {"set", "8/11", "276", dev},  // above the output gain's range
       {"set", "8/11", "-1", dev},
@@ -104,6 +105,8 @@ TEST_F(CliArguments, MissingOrRefusedFilesExitWithThreeAndTheReason) {
       {{"restore", dir_.path().string(), dev}, "File not find!"},  // a folder
       {{"diff", Good(), Bad()}, "bad.Nddt: Data file is corrupted!"},
       {{"diff", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not find!"},
+      // Checked before any download: the dead device is never tried.
+      {{"backup", "--out", "/proc", dev}, "cannot write in '/proc'"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -131,6 +134,12 @@ TEST_F(CliArguments, EachCommandPrintsItsHelp) {
     EXPECT_NE(r.out.find("--device"), std::string::npos) << command;
     EXPECT_EQ(r.err, "") << command;
   }
+  for (const std::string command : {"response", "set-master-password"}) {
+    const CliResult r = RunCli({command, "--help"}, dir_);
+    EXPECT_EQ(r.status, 0) << command << r.err;
+    EXPECT_EQ(r.out.rfind("usage: quelvox-cli " + command, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "") << command;
+  }
   const CliResult all = RunCli({"--help"}, dir_);
   for (const std::string command : {"info", "dump", "get", "set", "backup", "restore", "diff"})
     EXPECT_NE(all.out.find("  " + command + " "), std::string::npos) << command;
@@ -148,18 +157,19 @@ TEST_F(CliArguments, DiffOfTwoFilesNamesEachDifferingParameterWithBothTexts) {
 
   const CliResult same = RunCli({"diff", dir_ / "a.Nddt", dir_ / "a.Nddt"}, dir_);
   EXPECT_EQ(same.status, 0) << same.err;
-  EXPECT_EQ(same.out, "");
+  EXPECT_EQ(same.out, "the two files carry the same words\n");
 
   const CliResult r = RunCli({"diff", dir_ / "a.Nddt", dir_ / "b.Nddt"}, dir_);
   EXPECT_EQ(r.status, 1) << r.err;
   const auto lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 3u) << r.out;
-  EXPECT_EQ(lines[0].rfind("3/31\tmusic\tEQ band 2 gain", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("\t160 2.0dB"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("8/11\toutput CH1\toutput gain\t"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find("-10.0dB"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("9/1\toutput CH2\tdirect (mic) level"), std::string::npos) << lines[2];
-  EXPECT_NE(lines[2].find("Disco"), std::string::npos) << lines[2];
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0], "CH/IDX\tchannel\tparameter\tfirst file\tsecond file");
+  EXPECT_EQ(lines[1].rfind("3/31\tmusic\tEQ band 2 gain", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("\t160 2.0dB"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("8/11\toutput CH1\toutput gain\t"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("-10.0dB"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("9/1\toutput CH2\tdirect (mic) level"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("Disco"), std::string::npos) << lines[3];
 
   const CliResult json = RunCli({"diff", "--json", dir_ / "a.Nddt", dir_ / "b.Nddt"}, dir_);
   EXPECT_EQ(json.status, 1);

@@ -78,14 +78,14 @@ TEST_P(CliRoundTrip, BackupThenRestoreThenDiffShowsNothing) {
 
   const CliResult restore = RunCli({"restore", file, "--device", device}, dir);
   EXPECT_EQ(restore.status, 0) << restore.err;
-  EXPECT_EQ(restore.out, "");
+  EXPECT_EQ(restore.out, device + ": written and read back: the device holds the file's words\n");
   image = sim.Dump();
   ASSERT_TRUE(image);
   EXPECT_EQ(Differences(m, *image), std::vector<std::string>{});
 
   const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
   EXPECT_EQ(diff.status, 0) << diff.err;
-  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(diff.out, device + ": the device holds the file's words\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CliRoundTrip, ::testing::Values(Line::Tcp, Line::Serial),
@@ -109,7 +109,8 @@ TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
   const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
   EXPECT_EQ(diff.status, 1) << diff.err;
   EXPECT_EQ(Lines(diff.out),
-            std::vector<std::string>{"8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"});
+            (std::vector<std::string>{"CH/IDX\tchannel\tparameter\tfile\tdevice",
+                                      "8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"}));
 
   // A file word wider than the device's 16 bits is damage: the file is refused, nothing written.
   m.DeviceImage[ChMic1][6] = 0x10000 + 120;
@@ -288,6 +289,13 @@ TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
   ASSERT_EQ(dump.status, 0) << dump.err;
   const auto rows = Lines(dump.out);
   EXPECT_NE(std::find(rows.begin(), rows.end(), "6/6\techo\tdelay time\t250\t250ms"), rows.end());
+  // Slots read from 1, as in the window: word 2 is slot 3.
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [](const std::string& r) {
+                            return r.rfind("0/14\t", 0) == 0 && r.ends_with("\t2\tslot 3");
+                          }),
+            1)
+      << dump.out;
   for (const std::string& row : rows) {
     if (row.rfind("0/35\t", 0) == 0 || row.rfind("0/36\t", 0) == 0) {
       EXPECT_EQ(row.substr(row.size() - 5), "**\t**");

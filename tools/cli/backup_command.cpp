@@ -1,5 +1,10 @@
 // quelvox-cli backup --out DIR: each device downloaded and saved as a preset file named after its
 // identifier ("<identifier>.Nddt"), by the same preset file code as the window's save.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,6 +43,16 @@ std::string OldBackupNote(const std::filesystem::path& dir, const Model& model) 
   return " (the older backup " + old + ".Nddt may be another device's: left as it is)";
 }
 
+// Why no file can be made in dir (a file made and removed again), or nothing.
+std::string CannotWriteIn(const std::filesystem::path& dir) {
+  const std::string probe = (dir / (".quelvox-cli-" + std::to_string(::getpid()))).string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
 }  // namespace
 
 int RunBackup(Args args, std::ostream& out, std::ostream& err) {
@@ -56,6 +71,9 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
   if (!std::filesystem::is_directory(dir, ec))
     return BadUsage(err, BackupName, usage,
                     "'" + dir.string() + "' is not a folder that can be made");
+  // Before any download: a folder the backups cannot be written to fails now, not afterwards.
+  if (const std::string why = CannotWriteIn(dir); !why.empty())
+    return FileRefused(out, err, BackupName, a, "cannot write in '" + dir.string() + "': " + why);
 
   std::vector<std::string> files(a.devices.size());
   std::map<std::string, std::size_t> saved;  // identifier -> device that saved it in this run

@@ -43,11 +43,16 @@ std::optional<ParamCode> ParseCode(std::string_view text, std::string& why) {
   return code;
 }
 
+bool CarriesParameter(ParamCode code) {
+  return FindParam(code).Listed() &&
+         IndexOf(code) < ParamCount[static_cast<std::size_t>(ChannelOf(code))];
+}
+
 SetRange SettableRange(ParamCode code) {
   SetRange r;
   const ParamEntry& e = FindParam(code);
   const std::string name = CodeText(code);
-  if (!e.Listed() || IndexOf(code) >= ParamCount[static_cast<std::size_t>(ChannelOf(code))]) {
+  if (!CarriesParameter(code)) {
     r.why = name + " carries no parameter";
     return r;
   }

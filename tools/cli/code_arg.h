@@ -12,6 +12,9 @@ namespace qv::cli {
 // why) for anything else.
 std::optional<ParamCode> ParseCode(std::string_view text, std::string& why);
 
+// Whether the code names a parameter of its channel (what dump lists).
+bool CarriesParameter(ParamCode code);
+
 // Whether set may write the code, and the position range it takes; why explains a refusal.
 struct SetRange {
   bool allowed = false;

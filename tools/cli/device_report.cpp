@@ -91,12 +91,20 @@ int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view nam
     }
     out << "]}\n";
   } else {
+    bool headed = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (Ended(rows[i].outcome)) {
         PrintDeviceFailure(err, name, rows[i]);
         continue;
       }
+      // A single device that holds the file says so in one line; several have the summary.
+      if (diffs[i].empty() && rows.size() == 1)
+        out << rows[i].device << ": " << rows[i].detail << '\n';
       for (const WordDifference& d : diffs[i]) {
+        if (!headed) {
+          out << (rows.size() > 1 ? "DEVICE\t" : "") << DifferenceHead("file", "device") << '\n';
+          headed = true;
+        }
         if (rows.size() > 1) out << rows[i].device << '\t';
         out << DifferenceLine(d.code, d.a, d.b) << '\n';
       }

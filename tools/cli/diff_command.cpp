@@ -19,9 +19,10 @@ constexpr std::string_view DiffName = "diff";
 constexpr std::string_view DiffSynopsis =
     "usage: quelvox-cli diff FILE FILE [--json]\n"
     "       quelvox-cli diff FILE --device D [--device D ...] [--json]\n"
-    "  lists each parameter of channels 1..17 that differs: CH/IDX, channel, parameter, then\n"
-    "  word and display text of the first and of the second side (tab-separated); against a\n"
-    "  device, the words a block read brings back (indexes 0..83) are compared\n"
+    "  lists each parameter the file carries (channels 1..17) that differs, under a line of\n"
+    "  column heads: CH/IDX, channel, parameter, then word and display text of the first and\n"
+    "  of the second side (tab-separated); against a device, the words a block read brings\n"
+    "  back (indexes 0..83) are compared; one line says so when nothing differs\n"
     "  exit status 1 when anything differs\n";
 
 // Two files: every word either carries (a word only one carries shows "-" on the other side).
@@ -36,6 +37,10 @@ int DiffFiles(const CommonArgs& a, const PresetInput& first, const PresetInput& 
     JsonDifferences(out, diffs, "first", "second");
     out << "}\n";
   } else {
+    if (diffs.empty())
+      out << "the two files carry the same words\n";
+    else
+      out << DifferenceHead("first file", "second file") << '\n';
     for (const WordDifference& d : diffs) out << DifferenceLine(d.code, d.a, d.b) << '\n';
   }
   out.flush();
@@ -53,7 +58,7 @@ int DiffDevices(const CommonArgs& a, const PresetInput& file, std::ostream& out,
       RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         diffs[i] = CompareWords(file.words, s.model(), compared);
         if (diffs[i].empty())
-          s.Finish(Outcome::Ok, "same as the file");
+          s.Finish(Outcome::Ok, "the device holds the file's words");
         else
           s.Finish(Outcome::Differs, std::to_string(diffs[i].size()) + " parameters differ");
       });

@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "device_report.h"
 #include "device_runner.h"
+#include "model/param_index_map.h"
 #include "param_text.h"
 
 namespace qv::cli {
@@ -29,6 +30,8 @@ int RunGet(Args args, std::ostream& out, std::ostream& err) {
   std::string why;
   const std::optional<ParamCode> code = ParseCode(a.positional[0], why);
   if (!code) return BadUsage(err, GetName, usage, why);
+  if (!CarriesParameter(*code))
+    return BadUsage(err, GetName, usage, CodeText(*code) + " carries no parameter");
   if (a.devices.empty()) return BadUsage(err, GetName, usage, "no --device given");
 
   std::vector<int> words(a.devices.size());

@@ -50,6 +50,10 @@ std::string DifferenceLine(ParamCode code, std::optional<int> a, std::optional<i
   return Names(code) + "\t" + Side(code, a) + "\t" + Side(code, b);
 }
 
+std::string DifferenceHead(const std::string& nameA, const std::string& nameB) {
+  return "CH/IDX\tchannel\tparameter\t" + nameA + "\t" + nameB;
+}
+
 std::string DifferenceJson(ParamCode code, std::optional<int> a, std::optional<int> b,
                            const std::string& nameA, const std::string& nameB) {
   return "{" + NamesJson(code) + "," + JsonString(nameA) + ":" + SideJson(code, a) + "," +

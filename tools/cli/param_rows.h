@@ -16,6 +16,8 @@ std::string ParamJson(ParamCode code, int word);
 // Two words of one parameter: "CH/IDX<TAB>channel<TAB>parameter<TAB>wordA textA<TAB>wordB textB".
 // A missing word (not read back) shows as "-".
 std::string DifferenceLine(ParamCode code, std::optional<int> a, std::optional<int> b);
+// The heads of DifferenceLine's columns, the two sides named.
+std::string DifferenceHead(const std::string& nameA, const std::string& nameB);
 // {..names.., "<nameA>":{"word":..,"text":..} or null, "<nameB>":...}
 std::string DifferenceJson(ParamCode code, std::optional<int> a, std::optional<int> b,
                            const std::string& nameA, const std::string& nameB);

@@ -17,7 +17,9 @@ constexpr std::array<std::string_view, ChannelCount> ChannelNames{
     "output CH5", "output CH6", "output CH7",    "output CH8", "mic 3",      "mic 4",
 };
 
-constexpr int BypassFactor = 10;  // a band mode word is type + 10 * bypass
+constexpr int PowerUpSlotIndex = 12;  // ChSystem: the slot recalled at power-up, 0..9
+constexpr int CurrentSlotIndex = 14;  // ChSystem: the slot in use
+constexpr int BypassFactor = 10;      // a band mode word is type + 10 * bypass
 constexpr int FactoryBandWords = FactoryBandCount * BandFields;
 
 // The band 1.. of an EQ band field, 0 for anything else.
@@ -92,6 +94,9 @@ std::string ParamName(ParamCode code) {
 
 std::string WordText(ParamCode code, int word) {
   if (IsPasswordCode(code)) return "**";
+  // Preset slots are numbered from 1, as the window lists them.
+  if (code == MakeCode(ChSystem, PowerUpSlotIndex) || code == MakeCode(ChSystem, CurrentSlotIndex))
+    return "slot " + std::to_string(word + 1);
   const ParamEntry& e = FindParam(code);
   if (MixerWord(code)) {
     return "Sing " + PositionText(e, UnpackWord(code, word, 0), word) + ", Disco " +

@@ -55,6 +55,10 @@ int RunResponse(Args args, std::ostream& out, std::ostream& err) {
   Request r;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
+    if (option == "--help" || option == "-h") {
+      out << ResponseUsage;
+      return 0;
+    }
     std::string_view value;
     if (const auto eq = option.find('=');
         option.starts_with("--") && eq != std::string_view::npos) {

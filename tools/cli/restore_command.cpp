@@ -57,7 +57,7 @@ int RunRestore(Args args, std::ostream& out, std::ostream& err) {
           s.ReadAll([&, i] {
             diffs[i] = CompareWords(expected[i], s.model(), compared);
             if (diffs[i].empty())
-              s.Finish(Outcome::Ok, "written and read back");
+              s.Finish(Outcome::Ok, "written and read back: the device holds the file's words");
             else
               s.Finish(Outcome::Differs,
                        std::to_string(diffs[i].size()) + " words differ after the read-back");

@@ -80,6 +80,10 @@ int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> file;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
+    if (option == "--help" || option == "-h") {
+      out << SetMasterUsage;
+      return 0;
+    }
     if (option.starts_with("--settings=")) {
       file = std::string(option.substr(11));
     } else if (option == "--settings" && i + 1 < args.size()) {
