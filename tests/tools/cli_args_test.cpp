@@ -86,6 +86,7 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
     for (const auto& a : args) shown += a + ' ';
     const CliResult r = RunCli(args, dir_);
     EXPECT_EQ(r.status, 2) << shown << r.err;
+    EXPECT_EQ(r.err.find("unknown option '-1'"), std::string::npos) << "a value, not an option";
     EXPECT_EQ(r.out, "") << shown;
     EXPECT_NE(r.err.find("usage: quelvox-cli"), std::string::npos) << shown << r.err;
   }

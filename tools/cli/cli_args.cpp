@@ -30,7 +30,10 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
       out.json = true;
       continue;
     }
-    if (!arg.starts_with("-") || arg == "-") {
+    // A negative number ("-3", "-2.5dB") is a value, not an option.
+    const bool negative =
+        arg.size() > 1 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
+    if (!arg.starts_with("-") || arg == "-" || negative) {
       out.positional.emplace_back(arg);
       continue;
     }
