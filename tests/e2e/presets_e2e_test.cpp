@@ -1,6 +1,8 @@
-// The main window's device preset, restore and password controls against the simulated
-// processor over a loopback socket: each action goes through the window's logic, and its effect
-// is seen in the simulator's state and, after the link reads the device again, in the window.
+// The main window's device preset controls against the simulated processor over a loopback socket
+// on the real clock: storing a slot and recalling it goes through the window's logic, and its
+// effect is seen in the simulator's state and, after the link reads the device again, in the
+// window. The restore and the password change, and the same preset logic, run on the in-process
+// processor (tests/stack).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -202,42 +204,6 @@ TEST_F(PresetsE2eTest, AChineseNameIsReadBackAndStoredAgainUnchanged) {
   names = sim->Control({"names"});
   ASSERT_TRUE(names);
   EXPECT_EQ((*names)[2], deviceBytes);
-}
-
-TEST_F(PresetsE2eTest, RestoreTheFactoryData) {
-  rig->BecomeAdmin();
-  ASSERT_TRUE(rig->WaitIdle());
-  SetProbe(77);
-  rig->Get<GlassButton>("AdvGlassButton10").UserClick();
-  EXPECT_EQ(rig->link().LinkState, LinkFound);
-  ASSERT_TRUE(PollSim([&] { return rig->Idle() && SimWord(ChOut1, 11) != 77; }, BusyMs));
-  EXPECT_THAT(WaitImagesEqual(rig->model(), *sim), IsEmpty());
-}
-
-TEST_F(PresetsE2eTest, ChangeThePassword) {
-  // The password group opens at the administrator level.
-  rig->BecomeAdmin();
-  ASSERT_TRUE(PollSim([&] { return SimWord(ChSystem, AdminFlagIndex) == 1; }, BusyMs));
-  const std::string old = rig->window->CurrentPassword;
-  ASSERT_EQ(old.size(), 6u);
-  const std::string fresh = old == "246810" ? "135791" : "246810";
-  rig->Get<Edit>("SysPanelLabel1").SetText(old);
-  rig->Get<Edit>("NewSysPassLabel1").SetText(fresh);
-  rig->Get<Edit>("NewSysPassLabel2").SetText(fresh);
-  rig->Get<GlassButton>("AdvGlassButton11").UserClick();
-  const int n = std::stoi(fresh);
-  ASSERT_TRUE(PollSim([&] { return SimWord(ChSystem, 36) == n % 100; }, BusyMs));
-  EXPECT_EQ(SimWord(ChSystem, 35), n / 100);
-  EXPECT_EQ(rig->model().DeviceImage[ChSystem][35], n / 100);
-
-  // The next full read brings the new password as the one a login expects.
-  rig->stack->controller().LinkBtnClick();
-  ASSERT_TRUE(
-      WaitUntil([&] { return rig->Idle() && rig->window->CurrentPassword == fresh; }, ConnectMs));
-  rig->Get<Edit>("SysPassEdit").SetText(fresh);
-  rig->Get<GlassButton>("UserAdminBtn").UserClick();
-  EXPECT_TRUE(rig->Get("SysUserMangerGrop").Enabled());
-  EXPECT_THAT(rig->dialogs.Texts(), IsEmpty());
 }
 
 }  // namespace

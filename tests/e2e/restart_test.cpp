@@ -1,6 +1,8 @@
-// The processor dies (the simulator is killed outright) during the download or while online: the
-// link stops where the link controller says it stops, and once the processor is back Connect
-// brings the link online again with the new processor's image.
+// The processor dies (the simulator is killed outright, so the system closes its socket and its
+// pseudo-terminal) during the download: the link stops where the link controller says it stops,
+// and once the processor is back Connect brings the link online again with the new processor's
+// image. The same logic while online, and under every other line fault, runs on the in-process
+// processor (tests/stack); these cases keep the real socket and pseudo-terminal in the loop.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,21 +16,16 @@ namespace {
 
 using testing::IsEmpty;
 
-enum class Phase { Download, Online };
-
 struct RestartCase {
   const char* name;
   bool serial;
-  Phase phase;
 };
 
 void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr RestartCase RestartCases[] = {
-    {"TcpMidDownload", false, Phase::Download},
-    {"TcpMidOnline", false, Phase::Online},
-    {"SerialMidDownload", true, Phase::Download},
-    {"SerialMidOnline", true, Phase::Online},
+    {"TcpMidDownload", false},
+    {"SerialMidDownload", true},
 };
 
 // A channel past the first, so that no channel-0 request is repeated on the way to the time-out.
@@ -56,30 +53,19 @@ TEST_P(RestartTest, LinkStopsAsSpecifiedAndConnectsAgainOnceTheProcessorIsBack) 
   Harness h;
   h.Make(port, c.serial ? std::vector<std::string>{sim->PtyPath()} : std::vector<std::string>{});
 
-  if (c.phase == Phase::Download) {
-    ASSERT_TRUE(WaitUntil(
-        [&] { return h.window().Timer2->Enabled() && h.link().TransferIndex >= KillAtChannel; },
-        ConnectMs));
-    sim->Kill();
-    // The request left unanswered ends the transfer: link failure, from off-line mode.
-    ASSERT_TRUE(WaitUntil([&] { return h.TimersStopped(); }, DropMs));
-    EXPECT_EQ(h.link().LinkState, LinkOffline);
-    ASSERT_EQ(h.dialogs.Shown.size(), 1u);
-    EXPECT_TRUE(h.dialogs.Shown[0].isBox);
-    EXPECT_EQ(h.dialogs.Shown[0].text, "Link failure!");
-    EXPECT_EQ(h.dialogs.Shown[0].caption, "prompt");
-  } else {
-    ASSERT_TRUE(h.WaitOnline());
-    sim->Kill();
-    // The keep-alives go unanswered: the link is dropped.
-    ASSERT_TRUE(WaitUntil([&] { return h.TimersStopped(); }, DropMs));
-    EXPECT_EQ(h.link().LinkState, LinkFound);
-    ASSERT_EQ(h.dialogs.Shown.size(), 1u);
-    EXPECT_FALSE(h.dialogs.Shown[0].isBox);
-    EXPECT_EQ(h.dialogs.Shown[0].text, "Device Disconnected!");
-  }
-  // A failed connect ends with its result in the link label; a dropped link is off-line.
-  EXPECT_EQ(h.ui.LinkLabel().Caption(), c.phase == Phase::Download ? "Link failure!" : "OffLine");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return h.window().Timer2->Enabled() && h.link().TransferIndex >= KillAtChannel; },
+      ConnectMs));
+  sim->Kill();
+  // The request left unanswered ends the transfer: link failure, from off-line mode.
+  ASSERT_TRUE(WaitUntil([&] { return h.TimersStopped(); }, DropMs));
+  EXPECT_EQ(h.link().LinkState, LinkOffline);
+  ASSERT_EQ(h.dialogs.Shown.size(), 1u);
+  EXPECT_TRUE(h.dialogs.Shown[0].isBox);
+  EXPECT_EQ(h.dialogs.Shown[0].text, "Link failure!");
+  EXPECT_EQ(h.dialogs.Shown[0].caption, "prompt");
+  // A failed connect ends with its result in the link label.
+  EXPECT_EQ(h.ui.LinkLabel().Caption(), "Link failure!");
   // Nothing starts again by itself.
   RunFor(1200);
   EXPECT_TRUE(h.TimersStopped());

@@ -85,8 +85,18 @@ TEST_P(ConnectStackTest, DownloadsTheImageAndKeepsItEqualThroughABurstOfChanges)
   for (const auto& [request, count] : reads)
     EXPECT_EQ(count, 1) << "address " << std::get<0>(request) << " value " << std::get<1>(request);
 
-  for (int b = 0; b < 4; ++b) {
-    if (GetParam().faults.garbageBefore > 0) st.processor.Inject(Bytes(47, 0xA0));
+  // Bursts of changes; on a soiled line with 47 bytes of garbage (never the sync byte) between.
+  std::uint32_t seed = 0x2545F491;
+  for (int b = 0; b < 8; ++b) {
+    if (GetParam().faults.garbageBefore > 0) {
+      Bytes junk;
+      for (int i = 0; i < 47; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const auto byte = static_cast<std::uint8_t>(seed >> 24);
+        junk.push_back(byte == sim::SyncByte ? 0x00 : byte);
+      }
+      st.processor.Inject(junk);
+    }
     SendBurst(st, b);
   }
   ASSERT_TRUE(st.WaitDrained());
