@@ -18,15 +18,14 @@ for i, e in enumerate(json.load(open(db))):
         args[args.index("-o") + 1] = f"{scratch}/{i}.o"
     print(e["directory"] + "\t" + e["file"] + "\t" + shlex.join(args))
 PY
-while IFS=$'\t' read -r dir file cmd; do
-  printf '%s\t%s\t%s\n' "$dir" "$file" "$cmd"
-done <"$scratch/commands" | xargs -d '\n' -P "$jobs" -I{} bash -c '
+xargs -d '\n' -P "$jobs" -I{} bash -c '
   IFS=$'"'"'\t'"'"' read -r dir file cmd <<<"$1"
   cd "$dir"
-  t=$( { /usr/bin/time -f "%U %S" bash -c "$cmd" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  read -r u s <<<"$t"
-  printf "%6.1f %s\n" "$(echo "$u + $s" | bc)" "${file#$PWD/}"
-' _ {} >"$scratch/times"
+  t=$(mktemp)
+  /usr/bin/time -o "$t" -f "%U %S" bash -c "$cmd" >/dev/null 2>&1 || echo "  (failed) $file" >&2
+  awk -v f="$file" "END {printf \"%6.1f %s\\n\", \$1 + \$2, f}" "$t"
+  rm -f "$t"
+' _ {} <"$scratch/commands" >"$scratch/times"
 sort -rn "$scratch/times" | head -n "$count"
 awk '{s += $1} END {printf "%d translation units, %.0f s of compiler time in all\n", NR, s}' \
   "$scratch/times"

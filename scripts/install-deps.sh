@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and running need; does nothing when all are present.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang lld clang-format libclang-rt-14-dev pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libhidapi-dev libudev-dev libssl-dev
   qt6-httpserver-dev qt6-websockets-dev libmosquitto-dev mosquitto

@@ -1,29 +1,70 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the folder stack and the format, builds everything with clang
-# under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, builds and tests again
-# with g++, then runs each fuzzer for a bounded time. Warnings are errors in both builds.
+# under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, builds again with g++
+# and runs the tests that do not wait on the real clock, builds and checks the Debian package from
+# the g++ build, then runs each fuzzer for a bounded time. Warnings are errors in both builds.
+#
+# How the two builds share the machine:
+# - clang: the sanitizers, the benchmarks and the fuzzers; debug information only as line tables
+#   (enough for the sanitizers' stack traces, a fraction of the compile and link time); lld links.
+# - g++: what users and packagers build (-O2, no sanitizers), without debug information. Its tests
+#   are the same programs, minus the ones labelled realtime: those drive child processes, sockets
+#   and pseudo-terminals on the real clock, depend on time rather than on the compiler, and have
+#   just run under the sanitizers.
+# - The g++ build compiles at the lowest priority while the clang tests run: the real-clock tests
+#   spend most of their time waiting, and the processor time they leave is the compile's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-layers.sh
 scripts/check-format.sh
-gcc_build=build/test-gcc
-cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
-  -DQV_WERROR=ON -DQV_BENCH=OFF >/dev/null
+jobs=$(nproc)
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
   -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BENCH=ON -DQV_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+gcc_build=build/test-gcc
+cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DQV_WERROR=ON -DQV_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
-cmake --build "$gcc_build" -j "$(nproc)"
-ctest --test-dir "$gcc_build" --output-on-failure -j "$(nproc)" --timeout 300
+summaries=$(mktemp)
+trap 'rm -f "$summaries"; [ -n "${gcc_pid:-}" ] && kill "$gcc_pid" 2>/dev/null || true' EXIT
+# Runs ctest and keeps its closing lines for the end of the output.
+run_tests() {
+  local name=$1
+  shift
+  local log
+  log=$(mktemp)
+  local rc=0
+  ctest --output-on-failure --timeout 300 "$@" | tee "$log" || rc=$?
+  { echo "$name:"; grep -E '^[0-9]+% tests passed|^Total Test time|^The following tests FAILED' "$log" \
+      | sed 's/^/  /'; } >>"$summaries"
+  rm -f "$log"
+  return "$rc"
+}
+
+nice -n 19 cmake --build "$gcc_build" -j "$jobs" >"$gcc_build.log" 2>&1 &
+gcc_pid=$!
+run_tests "clang, sanitizers" --test-dir "$build" -j "$jobs"
+echo "waiting for the g++ build (log: $gcc_build.log)"
+if ! wait "$gcc_pid"; then
+  gcc_pid=
+  grep -E -B2 -A12 'error|warning' "$gcc_build.log" | head -n 120
+  echo "the g++ build failed"
+  exit 1
+fi
+gcc_pid=
+run_tests "g++, without the realtime tests" --test-dir "$gcc_build" -j "$jobs" -LE realtime
 # The Debian package from the g++ build (no sanitizers): built, installed into a scratch root and
 # checked (lintian, desktop entry, metainfo, --version and --help of each program).
 scripts/check-package.sh "$gcc_build"
+
 fuzz_seconds=${QV_FUZZ_SECONDS:-30}
 for f in "$build"/tests/fuzz/*_fuzz; do
   [ -x "$f" ] || continue
@@ -35,4 +76,5 @@ for f in "$build"/tests/fuzz/*_fuzz; do
     || { tail -n 60 "$build/$name.log"; echo "$name found a fault"; exit 1; }
   rm -rf "$corpus"
 done
+cat "$summaries"
 echo "all tests and fuzzers passed"
