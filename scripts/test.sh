@@ -5,8 +5,10 @@
 # the g++ build, then runs each fuzzer for a bounded time. Warnings are errors in both builds.
 #
 # How the two builds share the machine:
-# - clang: the sanitizers, the benchmarks and the fuzzers; debug information only as line tables
-#   (enough for the sanitizers' stack traces, a fraction of the compile and link time); lld links.
+# - clang: the sanitizers, the benchmarks and the fuzzers, unoptimised (the sanitizers find the
+#   same faults, the compile takes less than half the time, and the tests wait on the clock far
+#   more than they compute); debug information only as line tables (what the sanitizers' stack
+#   traces need); lld links.
 # - g++: what users and packagers build (-O2, no sanitizers), without debug information. Its tests
 #   are the same programs, minus the ones labelled realtime: those drive child processes, sockets
 #   and pseudo-terminals on the real clock, depend on time rather than on the compiler, and have
@@ -21,7 +23,7 @@ scripts/check-format.sh
 jobs=$(nproc)
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
   -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BENCH=ON -DQV_WERROR=ON >/dev/null
 gcc_build=build/test-gcc
