@@ -9,106 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "eq/eq_graph.h"
-#include "link/link.h"
-#include "link/link_controller.h"
-#include "link/link_ui.h"
-#include "link/link_window.h"
-#include "link/status_window.h"
-#include "platform/controls.h"
-// clang-format off
-#include "e2e/e2e_harness.h"
-// clang-format on
-#include <QTemporaryDir>
-
-#include "native/qt_clock.h"
-#include "ui/form_main.h"
-#include "ui/main_window.h"
-#include "ui/modes_buttons.h"
-#include "ui/presets_device.h"
-#include "ui/presets_files.h"
-#include "ui/users_level.h"
-#include "ui/window_lifecycle.h"
-#include "ui/window_link_ui.h"
+#include "e2e/window_rig.h"
 
 namespace qv::e2e {
 namespace {
 
 using testing::IsEmpty;
 
-constexpr int BusyMs = 15000;  // a save, load or restore, and the download that follows
 constexpr int PollMs = 50;
 constexpr ParamCode Probe = MakeCode(ChOut1, 11);  // a word that the presets carry
-
-// The whole main window as the program wires it, on one link stack over TCP, with a Chinese
-// locale so that no question interrupts the actions.
-class WindowRig {
- public:
-  explicit WindowRig(int tcpPort) {
-    using namespace setting;
-    settings.Set(LinkGroup, DeviceAddress, "127.0.0.1");
-    settings.Set(LinkGroup, DevicePort, std::to_string(tcpPort));
-    settings.Set(LinkGroup, SerialPorts, "");
-    DeviceStackOptions options;
-    options.usb = false;
-    options.serial = false;
-    options.machineSerialPorts = false;
-    stack = std::make_unique<DeviceStack>(ui, settings, &dialogs, options);
-    window = std::make_unique<MainWindow>(stack->model(), stack->link(), form, dialogs, metrics);
-    ui.Attach(*window);
-    lifecycle = std::make_unique<WindowLifecycle>(*window);
-    AttachModeButtons(*window);
-    AttachDevicePresets(*window);
-    AttachPresetFiles(*window);
-    AttachUserLevel(*window, settings);
-    lifecycle->RefreshPresetList = [this](const StorageSetup& storage) {
-      window->presetFiles.PresetFolder = storage.folders.PresetFolder;
-      RefreshPresetList(*window);
-    };
-    form.Show();
-    lifecycle->FirstShow({exeDir.path().toStdString(), {}, "zh_CN.UTF-8"});
-    ui.AttachLinkWindow(stack->window());
-    lifecycle->AttachLink(stack->controller(), stack->window());
-    stack->Start();
-  }
-  ~WindowRig() { ui.OnStatusWindowChanged = nullptr; }
-
-  Link& link() { return stack->link(); }
-  Model& model() { return stack->model(); }
-  template <class T = Control>
-  T& Get(const std::string& name) {
-    return form.Get<T>(name);
-  }
-
-  // Online with nothing pending: no save, load or restore waits, nothing queued.
-  bool Idle() {
-    return link().LinkState == LinkOnline && stack->window().HoldTimer->Enabled() &&
-           link().PendingEvent == 0 && link().QueueCount == 0 && !link().DrainRepeat;
-  }
-  bool WaitIdle(int ms = BusyMs) {
-    return WaitUntil([this] { return Idle(); }, ms);
-  }
-
-  // The administrator login with the password the device holds, then the switch to the
-  // administrator level, on the system page.
-  void BecomeAdmin() {
-    Get<BitmapButton>("SysPageBtn1").UserClick();
-    Get<Edit>("SysPassEdit").SetText(window->CurrentPassword);
-    Get<GlassButton>("UserAdminBtn").UserClick();
-    Get<RadioButton>("AdminRadioButton").UserClick();
-  }
-
-  QTemporaryDir exeDir;
-  QtClock clock;
-  TForm3 form{clock};
-  WindowLinkUi ui{form};
-  MemorySettings settings;
-  ScriptedDialogs dialogs;
-  EstimatedLabelMetrics metrics;
-  std::unique_ptr<DeviceStack> stack;
-  std::unique_ptr<MainWindow> window;
-  std::unique_ptr<WindowLifecycle> lifecycle;
-};
 
 class PresetsE2eTest : public testing::Test {
  protected:

@@ -109,6 +109,16 @@ class SimProcess {
     return image;
   }
 
+  // SIGSTOP: the simulator hangs with its sockets and pseudo-terminals open; SIGCONT resumes it.
+  void Stop() {
+    if (process_.state() == QProcess::Running)
+      ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+  }
+  void Continue() {
+    if (process_.state() == QProcess::Running)
+      ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+  }
+
   // SIGKILL and a bounded wait for the end.
   void Kill() {
     if (process_.state() == QProcess::NotRunning) return;

@@ -1,61 +1,65 @@
 #pragma once
-// One working session on the main window against the in-process processor, as a user has it:
-// connect and download, edits on the output page's gain bar and the music EQ, storing a device
-// preset, then the processor falls silent and the link drops it. The whole-stack test checks
-// each step; the benchmark times the lot.
+// One working session on the main window, as a user has it: the link is online after its
+// download, the output page's gain bar is dragged and an EQ band frequency typed in, a device
+// preset is stored, then the processor falls silent and the link drops it. The same session runs
+// on the in-process processor and the manual clock (WindowStack: the whole-stack test and its
+// benchmark) and on quelvox-sim over a socket on the real clock (the e2e WindowRig: the
+// benchmark that shows what the in-process form saves).
+//
+// A rig offers: Get<T>(name), BecomeAdmin(), RunFor(ms), WaitIdle(), WaitDrained(),
+// ImageDifferences() (link image against the processor's), SlotName(slot), Silence(),
+// WaitStopped() and Messages(). The rig's link has been started.
 #include <string>
 #include <vector>
 
-#include "stack/stack_rig.h"
+#include "platform/controls.h"
+#include "ui/eq_edit.h"
 
 namespace qv::test {
 
 struct SessionResult {
   bool online = false;
-  std::vector<std::string> downloadDifferences;  // link image against the processor's
+  std::vector<std::string> downloadDifferences;
   bool drained = false;
   std::vector<std::string> editDifferences;  // after the edits
   bool saved = false;
-  std::string slotName;  // slot 2 of the processor after the save
+  std::string slotName;  // slot 3 (index 2) of the processor after the save
   bool dropped = false;
   std::vector<std::string> messages;  // every message the session showed
-  std::int64_t endMs = 0;             // manual-clock time at the end
 };
 
-inline SessionResult RunSession(WindowStack& w) {
+template <class Rig>
+SessionResult RunSession(Rig& w) {
   SessionResult r;
-  LinkStack& st = w.stack;
-  st.Start();
-  r.online = st.WaitIdle();
-  r.downloadDifferences = ImageDifferences(st.model, w.device());
+  r.online = w.WaitIdle();
+  r.downloadDifferences = w.ImageDifferences();
 
-  // The output page's gain bar dragged in steps, a combo box and an EQ band frequency typed in.
-  w.Get<BitmapButton>("OutPageBtn1").UserClick();
-  TrackBar& gain = w.Get<TrackBar>("Chn1OutGainBar");
+  // The output page's gain bar dragged in steps, and an EQ band frequency typed in.
+  w.template Get<BitmapButton>("OutPageBtn1").UserClick();
+  TrackBar& gain = w.template Get<TrackBar>("Chn1OutGainBar");
   for (int p = 0; p <= 200; p += 5) {
     gain.UserSetPosition(p);
-    st.RunFor(3);
+    w.RunFor(3);
   }
-  w.Get<BitmapButton>("MusPageBtn").UserClick();
-  w.Get<Edit>("MusFreEdit1").UserSetText("1250");
-  w.Get<Edit>("MusFreEdit1").UserKeyPress(CharEnter);
-  r.drained = st.WaitDrained() && st.WaitIdle();
-  r.editDifferences = ImageDifferences(st.model, w.device());
+  w.template Get<BitmapButton>("MusPageBtn").UserClick();
+  w.template Get<Edit>("MusFreEdit1").UserSetText("1250");
+  w.template Get<Edit>("MusFreEdit1").UserKeyPress(CharEnter);
+  r.drained = w.WaitDrained() && w.WaitIdle();
+  r.editDifferences = w.ImageDifferences();
 
   // Storing the settings in slot 3 under a new name, as administrator.
   w.BecomeAdmin();
-  st.WaitIdle();
-  w.Get<ComboBox>("SysModeBox").UserSelect(2);
-  w.Get<Edit>("PresetModeEdit").SetText("Session");
-  w.Get<GlassButton>("SavemodeBtn").UserClick();
-  r.saved = st.WaitIdle();
-  r.slotName = w.device().SlotName(2);
+  w.WaitIdle();
+  w.template Get<ComboBox>("SysModeBox").UserSelect(2);
+  w.template Get<Edit>("PresetModeEdit").SetText("Session");
+  w.template Get<GlassButton>("SavemodeBtn").UserClick();
+  r.saved = w.WaitIdle();
+  r.slotName = w.SlotName(2);
 
   // The processor stops answering.
-  st.processor.faults().repliesLeft = 0;
-  r.dropped = st.RunUntil([&] { return st.TimersStopped(); }, 20000);
-  r.messages = st.dialogs.Texts();
-  r.endMs = st.clock.NowMs();
+  w.Silence();
+  r.dropped = w.WaitStopped();
+  r.messages = w.Messages();
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "stack/session_scenario.h"
+#include "stack/stack_rig.h"
 
 namespace qv::test {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using ::testing::IsEmpty;
 
 TEST(SessionStackTest, ConnectDownloadEditSaveAndSilence) {
-  WindowStack w{Line::Tcp, "zh_CN.UTF-8", {}, false};
+  WindowStack w;
   const SessionResult r = RunSession(w);
   ASSERT_TRUE(r.online);
   EXPECT_THAT(r.downloadDifferences, IsEmpty());

@@ -229,6 +229,20 @@ class WindowStack {
 
   sim::Device& device() { return stack.processor.device(); }
 
+  // What a working session (session_scenario.h) asks of its rig.
+  bool WaitIdle() { return stack.WaitIdle(); }
+  bool WaitDrained() { return stack.WaitDrained(); }
+  void RunFor(std::int64_t ms) { stack.RunFor(ms); }
+  std::vector<std::string> ImageDifferences() {
+    return test::ImageDifferences(stack.model, device());
+  }
+  std::string SlotName(int slot) { return device().SlotName(slot); }
+  void Silence() { stack.processor.faults().repliesLeft = 0; }
+  bool WaitStopped() {
+    return stack.RunUntil([this] { return stack.TimersStopped(); }, 20000);
+  }
+  std::vector<std::string> Messages() const { return stack.dialogs.Texts(); }
+
   qv::testing::TempFolder folder;
   ManualClock clock;
   TForm3 form{clock};
