@@ -125,5 +125,4 @@ class WindowRig {
   SimProcess* sim_;
 };
 
-
 }  // namespace qv::e2e
