@@ -53,7 +53,8 @@ run_tests() {
 
 nice -n 19 cmake --build "$gcc_build" -j "$jobs" >"$gcc_build.log" 2>&1 &
 gcc_pid=$!
-run_tests "clang, sanitizers" --test-dir "$build" -j "$jobs"
+# Twice as many tests as processors: the realtime ones (started first, by their cost) mostly wait.
+run_tests "clang, sanitizers" --test-dir "$build" -j "$((2 * jobs))"
 echo "waiting for the g++ build (log: $gcc_build.log)"
 if ! wait "$gcc_pid"; then
   gcc_pid=
