@@ -1,8 +1,8 @@
 // The main window's device preset controls against the simulated processor over a loopback socket
-// on the real clock: storing a slot and recalling it goes through the window's logic, and its
-// effect is seen in the simulator's state and, after the link reads the device again, in the
-// window. The restore and the password change, and the same preset logic, run on the in-process
-// processor (tests/stack).
+// on the real clock: storing a slot and recalling it, and a Chinese slot name stored and read
+// back, go through the window's logic, and their effect is seen in the simulator's state and,
+// after the link reads the device again, in the window. The restore and the password change, and
+// the same preset logic, run on the in-process processor (tests/stack).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
