@@ -126,6 +126,27 @@ std::filesystem::path PresetPath(const std::filesystem::path& presetFolder, std:
   return presetFolder / (std::string(name) + std::string(PresetExtension));
 }
 
+std::filesystem::path ExistingPresetPath(const std::filesystem::path& presetFolder,
+                                         std::string_view name) {
+  const std::filesystem::path exact = PresetPath(presetFolder, name);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(exact, ec)) return exact;
+  const std::string_view ext = PresetExtension;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::filesystem::directory_iterator it(presetFolder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() != name.size() + ext.size() || file.compare(0, name.size(), name) != 0)
+      continue;
+    bool same = true;
+    for (std::size_t k = 0; k < ext.size() && same; ++k)
+      same = lower(file[name.size() + k]) == lower(ext[k]);
+    std::error_code typeError;
+    if (same && it->is_regular_file(typeError)) return it->path();
+  }
+  return exact;
+}
+
 PresetLoadResult VerifyPresetBody(const std::vector<std::string>& lines, std::size_t last,
                                   Model& model) {
   PresetLoadResult result;
@@ -236,7 +257,7 @@ PresetLoadResult LoadPresetFile(const std::filesystem::path& presetFolder, std::
     result.status = PresetStatus::UnsafeName;
     return result;
   }
-  const std::filesystem::path path = PresetPath(presetFolder, name);
+  const std::filesystem::path path = ExistingPresetPath(presetFolder, name);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return result;
   std::ifstream in(path, std::ios::binary);
@@ -249,7 +270,7 @@ PresetLoadResult LoadPresetFile(const std::filesystem::path& presetFolder, std::
 PresetStatus SavePresetFile(const std::filesystem::path& presetFolder, std::string_view name,
                             const Model& model) {
   if (!IsSafePresetName(name)) return PresetStatus::UnsafeName;
-  return WriteFileAtomically(PresetPath(presetFolder, name), FormatPresetFile(model))
+  return WriteFileAtomically(ExistingPresetPath(presetFolder, name), FormatPresetFile(model))
              ? PresetStatus::Ok
              : PresetStatus::WriteFailed;
 }

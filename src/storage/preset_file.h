@@ -38,6 +38,11 @@ StorageText MessageFor(PresetStatus status);
 bool IsSafePresetName(std::string_view name);
 
 std::filesystem::path PresetPath(const std::filesystem::path& presetFolder, std::string_view name);
+// The file that holds the preset of that name: "<name>.Nddt" when it exists, otherwise a file of
+// the folder named "<name>" and the extension in another case ("<name>.NDDT", copied from another
+// system); PresetPath when there is neither.
+std::filesystem::path ExistingPresetPath(const std::filesystem::path& presetFolder,
+                                         std::string_view name);
 
 struct PresetLoadResult {
   PresetStatus status = PresetStatus::NotFound;

@@ -19,7 +19,43 @@ TEST_F(PresetListTest, MatchingFilesSortedWithoutRegardToCase) {
                         "epsilon.nddt", ".qv-save-0000abcd.tmp"})
     Touch(f);
   std::filesystem::create_directory(folder() / "folder.Nddt");
-  EXPECT_EQ(ListPresetNames(folder()), (std::vector<std::string>{"Alpha", "beta", "delta"}));
+  EXPECT_EQ(ListPresetNames(folder()),
+            (std::vector<std::string>{"Alpha", "beta", "delta", "epsilon"}));
+}
+
+// Numbers by value, letters without regard to case, ASCII before Chinese and Chinese in pinyin
+// order (阿 a, 卡 ka, 中 zhong), as a file manager shows them.
+TEST_F(PresetListTest, NamesSortAsAUserExpectsForAsciiAndChinese) {
+  for (const char* f : {"p10.Nddt", "中文.Nddt", "p2.NDDT", "卡拉.Nddt", "Zeta.nddt", "P1.Nddt",
+                        "阿里.Nddt", "b.Nddt", "p02.Nddt"})
+    Touch(f);
+  EXPECT_EQ(ListPresetNames(folder()), (std::vector<std::string>{"b", "P1", "p02", "p2", "p10",
+                                                                 "Zeta", "阿里", "卡拉", "中文"}));
+}
+
+// A preset copied from another system keeps its upper- or lower-case extension: it loads under
+// its listed name, and saving that name replaces it rather than adding a second file.
+TEST_F(PresetListTest, FileWithTheExtensionInAnotherCaseLoadsAndIsReplacedBySave) {
+  // A file carries the parameters of channels 1..17.
+  auto sameChannels = [](const Model& a, const Model& b) {
+    for (int ch = 1; ch <= MaxChannel; ++ch)
+      if (testing::SavedWords(a, ch) != testing::SavedWords(b, ch)) return false;
+    return true;
+  };
+  ASSERT_EQ(SavePresetFile(folder(), "room", FilledModel(1)), PresetStatus::Ok);
+  std::filesystem::rename(folder() / "room.Nddt", folder() / "room.NDDT");
+  ASSERT_EQ(ListPresetNames(folder()), std::vector<std::string>{"room"});
+
+  Model m = FilledModel(2);
+  EXPECT_EQ(LoadPresetFile(folder(), "room", m).status, PresetStatus::Ok);
+  EXPECT_TRUE(sameChannels(m, FilledModel(1)));
+
+  ASSERT_EQ(SavePresetFile(folder(), "room", FilledModel(3)), PresetStatus::Ok);
+  EXPECT_EQ(ListPresetNames(folder()), std::vector<std::string>{"room"});
+  EXPECT_FALSE(std::filesystem::exists(folder() / "room.Nddt"));
+  Model back = FilledModel(2);
+  EXPECT_EQ(LoadPresetFile(folder(), "room", back).status, PresetStatus::Ok);
+  EXPECT_TRUE(sameChannels(back, FilledModel(3)));
 }
 
 TEST_F(PresetListTest, MissingFolderGivesNoNames) {
