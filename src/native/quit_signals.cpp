@@ -10,18 +10,17 @@ namespace qv {
 
 namespace {
 
-sigset_t QuitSet() {
+sigset_t SignalSet(std::initializer_list<int> watched) {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (int s : watched) sigaddset(&set, s);
   return set;
 }
 
 }  // namespace
 
-QuitSignals::QuitSignals() {
-  const sigset_t set = QuitSet();
+QuitSignals::QuitSignals(std::initializer_list<int> watched) {
+  const sigset_t set = SignalSet(watched);
   if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
   fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }

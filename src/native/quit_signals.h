@@ -2,7 +2,9 @@
 // SIGINT and SIGTERM (Ctrl-C in a terminal, a desktop logout) delivered on the event loop, so that
 // the program can close its main window exactly as the window's close button does. The signals
 // are blocked and read from a signalfd; no handler runs in signal context and nothing is global.
+#include <csignal>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QSocketNotifier;
@@ -11,9 +13,9 @@ namespace qv {
 
 class QuitSignals {
  public:
-  // Blocks the two signals for the calling thread. Construct it before the application object
-  // starts any thread, so that every thread inherits the mask.
-  QuitSignals();
+  // Blocks the signals (SIGINT and SIGTERM unless told others) for the calling thread. Construct
+  // it before the application object starts any thread, so that every thread inherits the mask.
+  explicit QuitSignals(std::initializer_list<int> watched = {SIGINT, SIGTERM});
   ~QuitSignals();
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;

@@ -1,0 +1,103 @@
+#pragma once
+// A room's processor on the real link stack (DeviceStack): the link controller connects,
+// downloads, keeps alive and sends; this class watches the link's own state to tell the service
+// when the room is online, when a change was acknowledged and when the device reported a value
+// by itself, and runs the slot, factory, password and whole-image operations.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "native/device_stack.h"
+#include "platform/settings.h"
+#include "service/room_device.h"
+
+namespace qv::roomd {
+
+// How long an operation may take before it is given up.
+inline constexpr int SendTimeoutMs = 10000;
+inline constexpr int SlowOperationMs = 90000;  // slot recall and store, factory, whole image
+inline constexpr int WatchMs = 250;
+
+class LinkRoomDevice final : public service::RoomDevice {
+ public:
+  explicit LinkRoomDevice(const service::RoomAddress& address);
+  ~LinkRoomDevice() override;
+  LinkRoomDevice(const LinkRoomDevice&) = delete;
+  LinkRoomDevice& operator=(const LinkRoomDevice&) = delete;
+
+  void Connect() override;
+  void Disconnect() override;
+  service::RoomState State() const override { return state_; }
+  int Progress() const override;
+  service::RoomFacts Facts() const override;
+  const Model& model() const override { return stack_->model(); }
+
+  void Send(ParamCode code, int position, service::OpDone done) override;
+  void Recall(int slot, service::OpDone done) override;
+  void Store(int slot, const std::string& name, service::OpDone done) override;
+  void FactoryRestore(service::OpDone done) override;
+  void ChangePassword(int password, service::OpDone done) override;
+  void WriteAll(const Model& image, service::OpDone done) override;
+
+ private:
+  class Ui;
+  class Messages;
+  class Machine;
+
+  struct PendingSend {
+    ParamCode code = 0;
+    service::OpDone done;
+    qint64 deadline = 0;
+  };
+  enum class Wait { Online, Ready };
+  struct Operation {
+    Wait wait = Wait::Online;
+    bool left = false;           // the link has left the online state since the operation began
+    std::function<void()> then;  // runs instead of finishing when set
+    service::OpDone done;
+    qint64 deadline = 0;
+  };
+
+  void AfterInput();
+  void Schedule();
+  void Evaluate();
+  service::RoomState ComputeState() const;
+  bool LinkOnlineAndIdle() const;
+  bool StartOperation(Wait wait, service::OpDone& done, int timeoutMs);
+  void FinishOperation(const service::OpResult& result);
+  void FailAll(service::OpError error, const std::string& english, const std::string& chinese);
+  void Later(service::OpDone done, service::OpResult result);
+  void ValueReported(ParamCode code);
+  void Watch();
+
+  service::RoomAddress address_;
+  std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Messages> messages_;
+  std::unique_ptr<Machine> machine_;
+  MemorySettings settings_;
+  std::unique_ptr<DeviceStack> stack_;
+  QObject context_;
+  QTimer watch_;
+  QElapsedTimer clock_;
+
+  std::vector<PendingSend> sends_;
+  std::optional<Operation> operation_;
+  service::RoomState state_ = service::RoomState::Offline;
+  bool started_ = false;
+  bool everOnline_ = false;
+  bool scheduled_ = false;
+  std::string deviceId_;
+};
+
+class LinkRoomFactory : public service::RoomDeviceFactory {
+ public:
+  std::unique_ptr<service::RoomDevice> Make(const service::RoomAddress& address) override {
+    return std::make_unique<LinkRoomDevice>(address);
+  }
+};
+
+}  // namespace qv::roomd
