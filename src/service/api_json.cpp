@@ -46,6 +46,7 @@ QJsonObject Api::RoomJson(const Room& room, Lang lang) const {
   o["address"] = Q(room.entry().address.text);
   o["state"] = Q(std::string(StateName(d.State())));
   o["progress"] = d.Progress();
+  o["reconnecting"] = room.Retrying() && d.State() != RoomState::Online;
   o["model"] = f.model;
   o["deviceId"] = Q(f.deviceId);
   o["firmware"] = Q(f.firmware);

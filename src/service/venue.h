@@ -45,6 +45,8 @@ class Room final : public RoomDeviceObserver {
   // Goodbye; no reconnect follows.
   void Stop();
   bool Stopped() const { return stopped_; }
+  // The room dropped or could not be reached and is being tried again.
+  bool Retrying() const { return attempts_ > 0; }
   // The group list may change without touching the link.
   void SetGroups(std::vector<std::string> groups) { entry_.groups = std::move(groups); }
 

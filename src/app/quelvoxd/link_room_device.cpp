@@ -174,7 +174,9 @@ void LinkRoomDevice::Disconnect() {
 }
 
 int LinkRoomDevice::Progress() const {
+  // The status window's meter means something only while a transfer or a device wait runs.
   if (state_ == RoomState::Online || state_ == RoomState::Offline) return 0;
+  if (!stack_->window().Timer2->Enabled() && stack_->link().PendingEvent == 0) return 0;
   return std::clamp(ui_->status.percent, 0, 100);
 }
 
