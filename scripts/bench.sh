@@ -10,6 +10,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=
 cmake --build "$build" -j "$(nproc)"
 export QV_SIM="$PWD/$build/tools/sim/quelvox-sim"
 export QV_CLI="$PWD/$build/tools/cli/quelvox-cli"
+export QV_DAEMON="$PWD/$build/src/app/quelvoxd/quelvoxd"
 export QT_QPA_PLATFORM=offscreen
 for b in "$build"/bench/*_bench; do
   echo "== $(basename "$b")"

@@ -40,8 +40,8 @@ class DaemonProcess {
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     QObject::connect(&process_, &QProcess::readyReadStandardError,
                      [this] { log_ += process_.readAllStandardError().toStdString(); });
-    process_.start(QV_DAEMON_PROGRAM, {"--config", QString::fromStdString(configDir_), "--listen",
-                                       "127.0.0.1:0"});
+    process_.start(QV_DAEMON_PROGRAM,
+                   {"--config", QString::fromStdString(configDir_), "--listen", "127.0.0.1:0"});
     if (!process_.waitForStarted(DaemonStartMs)) return false;
     if (!WaitUntil([this] { return process_.canReadLine() || !Running(); }, DaemonStartMs))
       return false;

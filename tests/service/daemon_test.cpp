@@ -116,7 +116,8 @@ TEST_F(DaemonTest, ChangesReachTheProcessorsAndThePanelsValuesReachTheSocket) {
   EXPECT_EQ(SimWord(*a, 3, 36), 180);
   EXPECT_EQ(QJsonDocument::fromJson(r->body)["text"], "6.0dB");
 
-  const auto g = http.Call("PUT", "/api/v1/groups/party/volume/master", R"({"position":42})", token);
+  const auto g =
+      http.Call("PUT", "/api/v1/groups/party/volume/master", R"({"position":42})", token);
   ASSERT_TRUE(g);
   EXPECT_EQ(QJsonDocument::fromJson(g->body)["ok"], true) << g->body.toStdString();
   EXPECT_EQ(SimWord(*a, 0, 24), 42);
@@ -163,8 +164,7 @@ TEST_F(DaemonTest, ARoomThatDropsComesBackAndAReloadLeavesTheOtherRoomsAlone) {
   ASSERT_TRUE(AllIn(http, token, "online", OnlineMs)) << d.log();
 
   a->Kill();
-  ASSERT_TRUE(WaitUntil([&] { return States(http, token)["r1"] == "offline"; }, 10000))
-      << d.log();
+  ASSERT_TRUE(WaitUntil([&] { return States(http, token)["r1"] == "offline"; }, 10000)) << d.log();
   EXPECT_EQ(States(http, token)["r2"], "online");
   a = Sim("a2", portA);
   ASSERT_TRUE(a->Started());
@@ -200,10 +200,13 @@ TEST_F(DaemonTest, SigtermSaysGoodbyeToEveryRoomAndEndsWithZero) {
   EXPECT_EQ(d.WaitForEnd(10000), 0);
   for (const char* sim : {"a", "b"}) {
     QFile f(QString::fromStdString(LogPath(sim)));
-    ASSERT_TRUE(WaitUntil([&] {
-      f.close();
-      return f.open(QIODevice::ReadOnly) && f.readAll().contains(" bye");
-    }, 5000)) << sim;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          f.close();
+          return f.open(QIODevice::ReadOnly) && f.readAll().contains(" bye");
+        },
+        5000))
+        << sim;
   }
 }
 
