@@ -232,6 +232,9 @@ TEST_F(DaemonTest, CommandLineMistakesAreRefused) {
     EXPECT_EQ(status, c.status);
   }
   int status = -1;
+  const auto version = d.RunCommand({"--version"}, &status);
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->rfind("quelvoxd ", 0), 0U) << *version;
   ASSERT_TRUE(d.RunCommand({"token", "add", "desk", "--role", "viewer"}, &status));
   ASSERT_TRUE(d.RunCommand({"token", "remove", "desk"}, &status));
   EXPECT_EQ(status, 0);

@@ -10,6 +10,7 @@ std::string UsageText() {
        quelvoxd token add NAME --role viewer|operator|admin [--config DIR]
        quelvoxd token list [--config DIR]
        quelvoxd token remove NAME [--config DIR]
+       quelvoxd --help | --version
 The room service: keeps a link to every room of DIR/rooms.ini and serves the HTTP and WebSocket
 API and the web remote (default 127.0.0.1:8750). DIR defaults to ~/.config/Quelvox.
   token add     makes a token, prints it once; only its salted hash is kept (DIR/tokens.ini)
@@ -33,6 +34,10 @@ OptionsParse ParseDaemonOptions(const std::vector<std::string>& args) {
     const bool hasValue = i + 1 < args.size();
     if (a == "--help" || a == "-h") {
       o.command = Command::Help;
+      return {o, {}};
+    }
+    if (a == "--version") {
+      o.command = Command::Version;
       return {o, {}};
     }
     if (a == "--config" || a == "--listen" || a == "--role") {

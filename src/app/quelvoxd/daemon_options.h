@@ -13,7 +13,7 @@
 
 namespace qv::roomd {
 
-enum class Command { Serve, TokenAdd, TokenList, TokenRemove, Help };
+enum class Command { Serve, TokenAdd, TokenList, TokenRemove, Help, Version };
 
 struct DaemonOptions {
   Command command = Command::Serve;

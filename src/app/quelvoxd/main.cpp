@@ -11,6 +11,7 @@
 #include "app/quit_signals.h"
 #include "daemon_options.h"
 #include "link_room_device.h"
+#include "qv_version.h"
 #include "service/service_host.h"
 #include "token_command.h"
 #include "window_texts.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
   const DaemonOptions& options = *parsed.options;
   if (options.command == Command::Help) {
     std::cout << UsageText();
+    return 0;
+  }
+  if (options.command == Command::Version) {
+    std::cout << "quelvoxd " << QV_VERSION << "\n";
     return 0;
   }
   if (options.command != Command::Serve) {
