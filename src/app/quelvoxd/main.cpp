@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/quit_signals.h"
 #include "daemon_options.h"
 #include "link_room_device.h"
+#include "native/quit_signals.h"
 #include "qv_version.h"
 #include "service/service_host.h"
 #include "token_command.h"
