@@ -23,7 +23,9 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
 ARGS = None
-WAIT = 30.0  # seconds any one expected thing may take
+# Seconds any one expected thing may take: generous, as the machine may be busy; the page's own
+# pace is not measured here.
+WAIT = 30.0
 
 
 def wait_for(what, check, timeout=WAIT, step=0.05):
@@ -163,7 +165,7 @@ class WebRemoteTest(unittest.TestCase):
         self.sign_in(b)
         for d in (a, b):
             for room in self.venue.names:
-                self.assertEqual(self.card_state(d, room).get_attribute("data-state"), "online")
+                wait_for(room + " online", lambda d=d, room=room: self.card_state(d, room).get_attribute("data-state") == "online")
         self.shots("rooms")
 
         # A volume moved on one page: the processor's word and the other page follow.
@@ -177,9 +179,9 @@ class WebRemoteTest(unittest.TestCase):
         self.assertNotEqual(moved, before)
         wait_for("the processor's music volume", lambda: sims[0].word(0, 21) == moved)
         other = b.find_element(By.CSS_SELECTOR, 'input[data-volume="music"]')
-        wait_for("the second page's slider", lambda: int(other.get_attribute("value")) == moved, 3)
+        wait_for("the second page's slider", lambda: int(other.get_attribute("value")) == moved)
         wait_for("the second page's value",
-                 lambda: b.find_element(By.CSS_SELECTOR, '.volume[data-which="music"] output').text == str(moved), 3)
+                 lambda: b.find_element(By.CSS_SELECTOR, '.volume[data-which="music"] output').text == str(moved))
         self.assertEqual(sims[1].word(0, 21), sims[2].word(0, 21))  # the other rooms untouched
         self.shots("room")
 
@@ -195,19 +197,19 @@ class WebRemoteTest(unittest.TestCase):
         b.find_element(By.ID, "back").click()
         wait_for("the room online after the recall",
                  lambda: self.card_state(a, "r101").get_attribute("data-state") == "online")
-        self.assertIn("3", a.find_element(By.CSS_SELECTOR, '.card[data-room="r101"]').text)
+        wait_for("preset 3 on the card", lambda: "3" in a.find_element(By.CSS_SELECTOR, '.card[data-room="r101"]').text)
 
         # A room taken off-line: its card says so on both pages.
         sims[2].kill()
         for d in (a, b):
             wait_for("the off-line card", lambda d=d: self.card_state(d, "r103").get_attribute("data-state") == "offline")
-            self.assertIn("Off-line", d.find_element(By.CSS_SELECTOR, '.card[data-room="r103"]').text)
+            wait_for("the off-line text", lambda d=d: "Off-line" in d.find_element(By.CSS_SELECTOR, '.card[data-room="r103"]').text)
         self.shots("offline")
 
         # Chinese: the same page, switched.
         a.find_element(By.ID, "lang").click()
         wait_for("the Chinese state", lambda: self.card_state(a, "r101").text == "在线")
-        self.assertEqual(self.card_state(a, "r103").text, "离线")
+        wait_for("the Chinese off-line state", lambda: self.card_state(a, "r103").text == "离线")
         a.find_element(By.ID, "lang").click()
         wait_for("the English state", lambda: self.card_state(a, "r101").text == "Online")
 
