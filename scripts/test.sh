@@ -13,8 +13,9 @@
 #   are the same programs, minus the ones labelled realtime: those drive child processes, sockets
 #   and pseudo-terminals on the real clock, depend on time rather than on the compiler, and have
 #   just run under the sanitizers.
-# - The g++ build compiles at the lowest priority while the clang tests run: the real-clock tests
-#   spend most of their time waiting, and the processor time they leave is the compile's.
+# - The g++ build compiles at a lower priority while the clang tests run: the real-clock tests
+#   spend most of their time waiting, and the processor time they leave is the compile's. (Not the
+#   lowest: on a runner shared with other jobs that starves the compile.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -51,7 +52,7 @@ run_tests() {
   return "$rc"
 }
 
-nice -n 19 cmake --build "$gcc_build" -j "$jobs" >"$gcc_build.log" 2>&1 &
+nice -n 5 cmake --build "$gcc_build" -j "$jobs" >"$gcc_build.log" 2>&1 &
 gcc_pid=$!
 # Twice as many tests as processors: the realtime ones (started first, by their cost) mostly wait.
 run_tests "clang, sanitizers" --test-dir "$build" -j "$((2 * jobs))"
