@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -178,6 +179,18 @@ std::optional<Refusal> MakePlan(RouteId id, const std::map<std::string, std::str
 
 bool NeedsBody(RouteId id) { return id != RouteId::RoomFactoryRestore; }
 
+// Within the music, microphone and effect groups the start (15, 17, 19) and normal (21, 22, 23)
+// volumes may not exceed the group's maximum (16, 18, 20), as on the window's System page.
+int HeldUnderMaximum(const Model& m, ParamCode code, int position) {
+  if (ChannelOf(code) != ChSystem) return position;
+  const int idx = IndexOf(code);
+  int maximum = -1;
+  if (idx == 15 || idx == 17 || idx == 19) maximum = idx + 1;
+  if (idx >= 21 && idx <= 23) maximum = 16 + 2 * (idx - 21);
+  if (maximum < 0) return position;
+  return std::min(position, static_cast<int>(m.Word(MakeCode(ChSystem, maximum))));
+}
+
 struct GroupAnswer {
   std::vector<QJsonObject> results;
   std::vector<int> statuses;
@@ -264,7 +277,7 @@ void Api::Change(const std::shared_ptr<Call>& call, std::vector<Room*> rooms, bo
     }
     switch (plan.kind) {
       case PlanKind::Set:
-        d.Send(plan.code, plan.position, std::move(done));
+        d.Send(plan.code, HeldUnderMaximum(d.model(), plan.code, plan.position), std::move(done));
         break;
       case PlanKind::Mute: {
         const int gain = d.model().Word(MusicGainCode);

@@ -27,6 +27,9 @@ class ApiFixture : public testing::Test {
     venue_.Apply(ParseServiceConfig("[rooms]\nr1=tcp://127.0.0.1:1\nr2=tcp://127.0.0.1:2\n"
                                     "[groups]\nparty=r1,r2\nempty=\n")
                      .config);
+    // As downloaded from a device: the maximum volumes at the top.
+    for (FakeRoom* room : factory_.made)
+      for (int maximum : {16, 18, 20}) room->m.SetWord(MakeCode(ChSystem, maximum), 100);
   }
 
   FakeRoom& Room(int i) { return *factory_.made.at(static_cast<std::size_t>(i)); }

@@ -241,6 +241,34 @@ TEST_F(ApiTest, ShortcutsSendTheirCodes) {
   EXPECT_EQ(Room(0).passwords, std::vector<int>{12345});
 }
 
+TEST_F(ApiTest, ANormalOrStartVolumeIsHeldUnderItsGroupsMaximum) {
+  struct Case {
+    const char* path;
+    ParamCode code;
+    int maximum;  // System index of the group's maximum
+    int asked;
+    int sent;
+  };
+  const Case cases[] = {
+      {"/api/v1/rooms/r1/volume/music", MakeCode(ChSystem, 21), 16, 80, 50},
+      {"/api/v1/rooms/r1/volume/mic", MakeCode(ChSystem, 22), 18, 40, 40},
+      {"/api/v1/rooms/r1/params/0/19", MakeCode(ChSystem, 19), 20, 90, 50},
+      {"/api/v1/rooms/r1/volume/master", MakeCode(ChSystem, 24), 16, 90, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Room(0).m.SetWord(MakeCode(ChSystem, c.maximum), 50);
+    Room(0).sent.clear();
+    const auto r =
+        Call("PUT", c.path, QByteArray(R"({"position":)") + QByteArray::number(c.asked) + "}",
+             operator_);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(Room(0).sent, (std::vector<std::pair<ParamCode, int>>{{c.code, c.sent}}));
+    EXPECT_EQ(Json(*r)["position"], c.sent);
+  }
+}
+
 TEST_F(ApiTest, MuteSilencesTheMusicInputAndUnmuteBringsBackItsGain) {
   Room(0).m.SetWord(MusicGainCode, 170);
   auto r = Call("PUT", "/api/v1/rooms/r1/mute", R"({"muted":true})", operator_);
