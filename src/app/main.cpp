@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   mainView.SetClientSize({qv::FormClientWidth, qv::FormClientHeight});
   qv::MainWindowLook look(mainView, window.graph.Scene());
   dialogs.SetParent(mainView.Window());
+  dialogs.SetChinese([&window] { return window.UiLanguage == 1; });
   // The close box, Alt+F4 and the quit signals all end here, after the window's close request
   // (which said goodbye to an online device). The link stays quiet from then on.
   mainView.OnClosed = [&app, &stack](qv::CloseAction) {

@@ -52,8 +52,9 @@ struct FilterRecipe {
   bool doubled;
 };
 
-// By filter type index t (type list "OFF", "12dB Besell ", "12dB Butterworth", "12dB Link Riley",
-// "12dB USER", "24dB Besell ", "24dB Butterworth", "24dB Link Riley", "24dB USER"; 9 has no item).
+// By filter type index t (type list "OFF", "12dB Bessel", "12dB Butterworth", "12dB
+// Linkwitz-Riley", "12dB USER", "24dB Bessel", "24dB Butterworth", "24dB Linkwitz-Riley", "24dB
+// USER"; 9 has no item).
 constexpr std::array<FilterRecipe, 10> FilterTypes{{
     {{SectionFlat, {}}, false, {}, false},
     {{SectionBessel, {}}, false, {}, false},

@@ -1,5 +1,6 @@
 #include "eq/eq_graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -289,6 +290,11 @@ void EqGraph::PlaceInfoLabel(int band) {
   } else {
     label.rect.top = target.top - label.rect.height - 1;
   }
+  // Next to a marker at either end of the graph the label stays on the graph, whole.
+  label.rect.left =
+      std::clamp(label.rect.left, 0, std::max(0, scene_.ImageWidth() - label.rect.width));
+  label.rect.top =
+      std::clamp(label.rect.top, 0, std::max(0, scene_.ImageHeight() - label.rect.height));
 }
 
 void EqGraph::BuildCurve(int curveCount) {

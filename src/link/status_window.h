@@ -13,13 +13,12 @@ inline constexpr Rgb LinkColourFound{0, 128, 0};
 inline constexpr Rgb LinkColourBusy{85, 170, 255};
 inline constexpr Rgb LinkColourOnline{0, 114, 227};  // also the label's initial colour
 
-inline constexpr const char* StatusWindowCaption = "Device Staus";
+inline constexpr const char* StatusWindowCaption = "Device Status";
 inline constexpr const char* StatusLabelInitial = "设备未连接";
 inline constexpr const char* StatusPrefixChinese = "状态:";
 inline constexpr const char* StatusPrefixEnglish = "Status:";
 inline constexpr const char* WaitSentenceChinese = "请稍等,可能需要几秒钟才能完成操作！";
-inline constexpr const char* WaitSentenceEnglish =
-    "Please wait a moment, also need a few seconds to complete";
+inline constexpr const char* WaitSentenceEnglish = "Please wait, this can take a few seconds.";
 
 struct StatusWindowModel {
   std::string caption = StatusWindowCaption;

@@ -9,8 +9,8 @@ namespace qv {
 // High-pass and low-pass filter types; the boxes carry the value list beside
 // the items.
 inline constexpr std::array<std::string_view, 9> FilterTypeItems{
-    "OFF",          "12dB Besell ",     "12dB Butterworth", "12dB Link Riley", "12dB USER",
-    "24dB Besell ", "24dB Butterworth", "24dB Link Riley",  "24dB USER",
+    "OFF",         "12dB Bessel",      "12dB Butterworth",    "12dB Linkwitz-Riley", "12dB USER",
+    "24dB Bessel", "24dB Butterworth", "24dB Linkwitz-Riley", "24dB USER",
 };
 inline constexpr std::array<std::string_view, 9> FilterTypeValues{
     "100", "101", "102", "103", "104", "111", "112", "113", "114",

@@ -1,6 +1,8 @@
 #include "native/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <utility>
 
 namespace qv {
 
@@ -12,10 +14,23 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QtDialogs::QtDialogs(std::string title, QWidget* parent) : title_(Q(title)), parent_(parent) {}
 
+int QtDialogs::Run(QMessageBox& box) const {
+  if (chinese_ && chinese_()) {
+    constexpr std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Ok, "确定"},
+        {QMessageBox::Cancel, "取消"},
+        {QMessageBox::Yes, "是"},
+        {QMessageBox::No, "否"}};
+    for (const auto& [which, name] : names)
+      if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(name));
+  }
+  return box.exec();
+}
+
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, title_, Q(text), QMessageBox::Ok, parent_.data());
   box.setTextFormat(Qt::PlainText);
-  box.exec();
+  Run(box);
 }
 
 BoxAnswer QtDialogs::MessageBox(const std::string& text, const std::string& caption,
@@ -40,7 +55,7 @@ BoxAnswer QtDialogs::MessageBox(const std::string& text, const std::string& capt
   QMessageBox box(icon, Q(caption), Q(text), shown, parent_.data());
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(fallback);
-  const int pressed = box.exec();
+  const int pressed = Run(box);
   switch (pressed) {
     case QMessageBox::Ok:
       return BoxAnswer::Ok;

@@ -50,7 +50,7 @@ QPushButton[qvFace="staydown"], QPushButton[qvFace="disabled"] { color: rgb(170,
 QPushButton[qvCompact="true"] { padding: 0px 1px; border-radius: 2px; }
 QLineEdit {
   background-color: rgb(15, 16, 18); color: rgb(232, 232, 232);
-  border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 3px;
+  border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 1px;
   selection-background-color: rgb(0, 112, 216);
 }
 QLineEdit:focus { border-color: rgb(255, 102, 0); }

@@ -11,7 +11,7 @@ struct StorageText {
 };
 
 namespace storage_text {
-inline constexpr StorageText FileNotFound{"文件不存在", "File not find!"};
+inline constexpr StorageText FileNotFound{"文件不存在", "File not found!"};
 inline constexpr StorageText FormatError{"文件格式错误!", "File format error!"};
 inline constexpr StorageText Corrupted{"数据文件损坏!", "Data file is corrupted!"};
 inline constexpr StorageText UnsafeName{"文件名无效: 不能包含路径分隔符、\"..\"或控制字符!",

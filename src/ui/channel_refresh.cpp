@@ -264,7 +264,7 @@ void WriteChannelCaption(MainWindow& w) {
         std::string(w.UiLanguage == 1 ? PageButtonSpecs[t].english : PageButtonSpecs[t].chinese);
   }
   const int ch = w.model.CurrentEqChannel;
-  std::string suffix;
+  std::string suffix, otherSuffix;
   switch (ch) {
     case ChMic1:
       suffix = "-1";
@@ -279,16 +279,19 @@ void WriteChannelCaption(MainWindow& w) {
       suffix = "-4";
       break;
     default:
-      if (ch >= ChOut1 && ch <= ChOut8)
-        suffix =
-            "(Grop-" +
-            std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1) +
-            ")";
+      if (ch >= ChOut1 && ch <= ChOut8) {
+        const std::string group =
+            std::to_string(w.model.ChannelValues[static_cast<std::size_t>(ch)][OutGroupIndex] + 1);
+        const std::string chinese = "(编组-" + group + ")", english = "(Group-" + group + ")";
+        suffix = w.UiLanguage == 1 ? chinese : english;
+        otherSuffix = w.UiLanguage == 1 ? english : chinese;
+      }
   }
+  if (otherSuffix.empty()) otherSuffix = suffix;
   // The Hint keeps the other language's form, so that a language switch finds both.
   Label& form = w.Get<Label>("EQFormLabel");
   form.SetCaption(caption + suffix);
-  form.SetHint(other + suffix);
+  form.SetHint(other + otherSuffix);
 
   const std::string chinese = std::string(CurrentChannelChinese);
   const std::string english = std::string(CurrentChannelEnglish);

@@ -25,8 +25,8 @@ void RefreshChannel(MainWindow& w, int channel);
 void ApplyManualMode(MainWindow& w, bool manual);
 
 // EQFormLabel: the caption of the page button last chosen, with "-1".."-4" for microphones and
-// "(Grop-n)" for outputs; CurChnLabel: the same in brackets, in the window's language, with the
-// other language's form in its Hint.
+// "(Group-n)" ("(编组-n)" in Chinese) for outputs; CurChnLabel: the same in brackets, in the
+// window's language, with the other language's form in its Hint.
 void WriteChannelCaption(MainWindow& w);
 
 }  // namespace qv

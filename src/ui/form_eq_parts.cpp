@@ -75,8 +75,8 @@ Panel& FormBuilder::CommonPanel(Control* parent, const std::string& panel, Bound
   int y = 26;
   for (const Row& r : rows) {
     Text(&p, {}, {6, y + 3, 40, 16}, r.chinese, r.english);
-    Bar(&p, Join(prefix, r.bar), {48, y, 150, 22}, r.min, r.max);
-    TextEdit(&p, Join(prefix, r.display), {202, y + 1, 64, 20}).SetReadOnly(true);
+    Bar(&p, Join(prefix, r.bar), {48, y, 146, 22}, r.min, r.max);
+    TextEdit(&p, Join(prefix, r.display), {198, y + 1, 70, 20}).SetReadOnly(true);
     y += RowPitch;
   }
   return p;

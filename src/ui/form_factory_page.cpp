@@ -55,7 +55,7 @@ void TForm3::BuildFactoryPage(TabSheet& sheet) {
   GroupBox& other = b.Group(&sheet, "FactoryOtherGroup", {770, 4, 365, 240});
   b.Title(&other, 8, 4, 300, "其它 (未启用)", "Other (not in use)");
   ComboBox& repeatType = b.ComboRow(&other, 8, 26, "重复高通类型", "Repeat HP type",
-                                    "EchoBReHPTypeBox", "0", FilterTypeItems, 130);
+                                    "EchoBReHPTypeBox", "0", FilterTypeItems, 142);
   b.BarRow(&other, 8, 52, "效果直达", "Effect direct", "HintEffDirectBar", "HintEffDirectPane");
   b.BarRow(&other, 8, 78, "低频增益", "Low gain", "EFFPowerEXLowGainBar", "EFFPowerEXLowGainPane");
   b.BarRow(&other, 8, 104, "中频增益", "Mid gain", "EFFPowerEXMidGainBar", "EFFPowerEXMidGainPane");

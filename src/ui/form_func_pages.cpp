@@ -33,7 +33,7 @@ void TForm3::BuildMusicSubPage(TabSheet& sheet) {
     std::string_view chinese, english;
   };
   constexpr std::array<Input, 4> inputs{
-      {{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"}, {"光钎", "OPTI"}}};
+      {{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"}, {"光纤", "OPTI"}}};
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     b.LabelledRadio(&sheet, "RzRadioButton" + std::to_string(i + 1),
                     {Col1 + LabelWidth + 2 + 62 * static_cast<int>(i), 79, 60, 20},
@@ -105,7 +105,7 @@ void TForm3::BuildOutputSubPage(TabSheet& sheet, int output) {
   b.BarRow(&sheet, Col2, 52, "延时", "Delay", p + "OutDelayBar", p + "OutDelayPane");
   b.ComboRow(&sheet, Col2, 78, "相位", "Phase", p + "PhaseBox", "0", OutPhaseItems, 90);
   b.Text(&sheet, {}, {Col2, 107, LabelWidth, 16}, "静音", "Mute");
-  b.Switch(&sheet, "Chn" + n + "MuteBtn", {Col2 + LabelWidth + 2, 104, 60, 22}, "MUTE");
+  b.Switch(&sheet, "Chn" + n + "MuteBtn", {Col2 + LabelWidth + 2, 104, 60, 22}, "静音");
   b.Title(&sheet, Col2, 134, 300, "限幅器", "Limiter");
   b.BarRow(&sheet, Col2, 156, "门限", "Level", p + "LimitGainBar", p + "LimitGainPane");
   b.BarRow(&sheet, Col2, 182, "启动时间", "Attack", p + "LimitAttackBar", p + "LimitAttackPane");

@@ -68,7 +68,7 @@ void TForm3::BuildSystemPage(TabSheet& sheet) {
   b.Text(&files, {}, {8, 297, 60, 16}, "文件名", "File name");
   b.TextEdit(&files, "FileEdit", {70, 294, 294, 22});
   b.Button(&files, "AdvGlassButton7", {8, 324, 174, 28}, "上传数据到设备", "Load to Device");
-  b.Button(&files, "AdvGlassButton8", {190, 324, 174, 28}, "保存数据到电脑", "Save to Pc");
+  b.Button(&files, "AdvGlassButton8", {190, 324, 174, 28}, "保存数据到电脑", "Save to PC");
   b.Title(&files, 8, 360, 300, "数据", "Data");
   Add<Memo>("Memo2", &files).SetBounds(8, 380, 356, 262);
   FileList& folder = Add<FileList>("FileListBox1", &files);

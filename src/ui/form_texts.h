@@ -62,7 +62,7 @@ struct FixedText {
   std::string_view english;
 };
 
-inline constexpr std::array<FixedText, 8> FixedTexts{{
+inline constexpr std::array<FixedText, 16> FixedTexts{{
     {"EQResetBtn", "EQ重置", "EQ Reset"},
     {"MusEQAllPassBtn", "EQ直通", "EQ Bypass"},
     {"EchoEQAllpassBtn", "EQ直通", "EQ Bypass"},
@@ -71,6 +71,14 @@ inline constexpr std::array<FixedText, 8> FixedTexts{{
     {"AutoModeBtn", "自动", "Auto"},
     {"ManulModeBtn", "手动", "Manual"},
     {"LinkBtn", "联机", "Link"},
+    {"Chn1MuteBtn", "静音", "MUTE"},
+    {"Chn2MuteBtn", "静音", "MUTE"},
+    {"Chn3MuteBtn", "静音", "MUTE"},
+    {"Chn4MuteBtn", "静音", "MUTE"},
+    {"Chn5MuteBtn", "静音", "MUTE"},
+    {"Chn6MuteBtn", "静音", "MUTE"},
+    {"Chn7MuteBtn", "静音", "MUTE"},
+    {"Chn8MuteBtn", "静音", "MUTE"},
 }};
 
 // The band type items of the EQ band boxes (Hint "1") in both languages.

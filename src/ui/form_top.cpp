@@ -114,7 +114,7 @@ void TForm3::BuildEqArea() {
   }
   Label& info = b.Status(&dis, "EQlabel", {0, 0, 70, 40}, "");
   info.SetFontColour({199, 255, 255});
-  Label& pass = b.Text(&dis, "EQPassLabel", {400, 72, 150, 46}, "EQ PASS", "");
+  Label& pass = b.Text(&dis, "EQPassLabel", {385, 72, 180, 46}, "EQ PASS", "");
   pass.SetFontColour({255, 255, 255});
   pass.SetVisible(false);
 

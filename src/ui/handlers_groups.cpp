@@ -31,7 +31,7 @@ void ParamHandlers::Chn1LinkBoxChange(ComboBox& box) {
   const int value = box.ItemIndex();
   const std::string group = std::to_string(value + 1);
   const std::string text =
-      w_.UiLanguage == 1 ? "确定选择:编组" + group : "Sure to select Grop " + group;
+      w_.UiLanguage == 1 ? "确定选择:编组" + group : "Sure to select group " + group;
   if (Confirmed(w_, text + " ?"))
     w_.link.SendParam(code, value);
   else

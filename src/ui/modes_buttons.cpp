@@ -32,7 +32,7 @@ void ChooseManualMode(MainWindow& w, bool manual) {
   }
   if (w.NonChineseLocale == 1)
     TellInBox(w, "切换为手动模式,需要重新联机更新数据",
-              "Change to Manual,Update the data need to be online", "Confirm");
+              "Manual mode: the data is read from the device again", "Confirm");
   w.link.RaiseLinkEvent(EventRefresh);
 }
 

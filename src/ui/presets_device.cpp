@@ -67,7 +67,7 @@ void ChooseStartupSlot(MainWindow& w) {
 void RestoreFactoryData(MainWindow& w) {
   if (!Online(w)) return;
   if (!w.Get<RadioButton>("AdminRadioButton").Checked()) {
-    Tell(w, "必须是管理员才能操作!", "It must be an Manager to operate!");
+    Tell(w, "必须是管理员才能操作!", "Only an administrator can do this!");
     return;
   }
   if (!ConfirmDeviceChange(w, "确定要恢复出厂数据", "Sure you want to restore the factory data",

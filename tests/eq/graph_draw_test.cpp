@@ -116,6 +116,26 @@ TEST_F(DrawEqTest, InfoLabelSitsBelowRaisedAndAboveCutBands) {
   }
 }
 
+// A band at either end of the graph, or at its top or bottom: the label is still whole on it.
+TEST_F(DrawEqTest, InfoLabelStaysOnTheGraph) {
+  FlatChannel(ChMusic);
+  graph.DrawEq(DrawAllCurves, ChMusic);
+  const int width = graph.Scene().ImageWidth(), height = graph.Scene().ImageHeight();
+  struct Case {
+    int freq, gainPos;
+  } cases[] = {{20000, 150}, {20, 150}, {20000, 210}, {20, 0}, {1000, 0}, {1000, 210}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.freq) + " Hz, gain position " + std::to_string(c.gainPos));
+    SetBand(ChMusic, 3, {0, c.freq, c.gainPos, 49, 25});
+    graph.DrawEq(3, ChMusic);
+    const SceneRect& r = graph.Scene().info.rect;
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.left + r.width, width);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.top + r.height, height);
+  }
+}
+
 TEST_F(DrawEqTest, InfoLabelOfAFilterShowsItsFrequencyOrOff) {
   FlatChannel(ChOut2);
   SetFilters(ChOut2, 2, 80, 0, 20000);

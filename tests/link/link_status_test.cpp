@@ -54,7 +54,7 @@ TEST_F(LinkStatusTest, BusyShowsTheStatusWindowInTheCurrentLanguage) {
     EXPECT_EQ(s.waitSentence, c.sentence);
     EXPECT_EQ(s.percent, 0);
     EXPECT_TRUE(s.visible);
-    EXPECT_EQ(s.caption, "Device Staus");
+    EXPECT_EQ(s.caption, "Device Status");
     EXPECT_EQ(r.ui.linkLabel.Caption(), "Connecting ...");
     EXPECT_EQ(r.ui.colour, LinkColourBusy);
   }

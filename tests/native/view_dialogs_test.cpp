@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "native/qt_clock.h"
 #include "native/qt_dialogs.h"
@@ -69,6 +70,49 @@ TEST(QtDialogs, MessageBoxAnswersAsPressed) {
     EXPECT_EQ(dialogs.MessageBox("重置所有EQ参数?", "提示", c.buttons), c.answer);
     EXPECT_TRUE(checked);
   }
+}
+
+// The buttons read in the interface language, and still give the answer of the button pressed.
+TEST(QtDialogs, ButtonsInTheInterfaceLanguage) {
+  struct Case {
+    bool chinese;
+    BoxButtons buttons;
+    QMessageBox::StandardButton pressed;
+    std::vector<const char*> texts;  // the buttons' texts, in StandardButton order
+    BoxAnswer answer;
+  };
+  const Case cases[] = {
+      {true, BoxButtons::YesNo, QMessageBox::Yes, {"是", "否"}, BoxAnswer::Yes},
+      {true, BoxButtons::OkCancel, QMessageBox::Cancel, {"确定", "取消"}, BoxAnswer::Cancel},
+      {true, BoxButtons::Ok, QMessageBox::Ok, {"确定"}, BoxAnswer::Ok},
+      {false, BoxButtons::YesNo, QMessageBox::No, {"&Yes", "&No"}, BoxAnswer::No},
+      {false, BoxButtons::OkCancel, QMessageBox::Ok, {"OK", "Cancel"}, BoxAnswer::Ok},
+  };
+  QtDialogs dialogs("Software[Quelvox]");
+  bool chinese = false;
+  dialogs.SetChinese([&] { return chinese; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts.front());
+    chinese = c.chinese;
+    std::vector<QString> shown;
+    WhenBoxOpens(
+        [&](QMessageBox& box) {
+          for (QMessageBox::StandardButton b :
+               {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+            if (box.button(b)) shown.push_back(box.button(b)->text());
+        },
+        c.pressed);
+    EXPECT_EQ(dialogs.MessageBox("重置所有EQ参数?", "提示", c.buttons), c.answer);
+    std::vector<QString> expected;
+    for (const char* t : c.texts) expected.push_back(QString::fromUtf8(t));
+    EXPECT_EQ(shown, expected);
+  }
+  chinese = true;
+  QString ok;
+  WhenBoxOpens([&](QMessageBox& box) { ok = box.button(QMessageBox::Ok)->text(); },
+               QMessageBox::Ok);
+  dialogs.ShowMessage("保存成功!");
+  EXPECT_EQ(ok, QString::fromUtf8("确定"));
 }
 
 TEST(QtDialogs, PlainMessageCarriesTheProgramTitle) {

@@ -35,9 +35,9 @@ TEST(StatusWindowView, ShowsTheModelAndRaisesWithoutMoving) {
   status.visible = true;
   view.Show(status);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->windowTitle(), "Device Staus");
+  EXPECT_EQ(w->windowTitle(), "Device Status");
   EXPECT_EQ(view.LinkLabel()->text(), "Status:Connecting ...");
-  EXPECT_EQ(view.WaitLabel()->text(), "Please wait a moment, also need a few seconds to complete");
+  EXPECT_EQ(view.WaitLabel()->text(), "Please wait, this can take a few seconds.");
   EXPECT_EQ(view.Meter()->Value(), 0);
   EXPECT_EQ(view.Meter()->size(), QSize(260, 16));
   // Centred on the main window the first time.

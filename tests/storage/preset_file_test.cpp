@@ -318,7 +318,7 @@ TEST_F(PresetFileTest, MissingFileIsNotFound) {
 
 TEST(PresetMessages, EveryFailureHasBothTexts) {
   const std::pair<PresetStatus, const char*> cases[] = {
-      {PresetStatus::NotFound, "File not find!"},
+      {PresetStatus::NotFound, "File not found!"},
       {PresetStatus::FormatError, "File format error!"},
       {PresetStatus::Corrupted, "Data file is corrupted!"},
       {PresetStatus::UnsafeName, nullptr},

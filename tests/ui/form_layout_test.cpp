@@ -79,9 +79,13 @@ struct Geometry {
 
 TEST_F(WindowTest, GraphAreaKeepsItsGeometry) {
   const Geometry cases[] = {
-      {"EQAdvPanel", 1, 33, 1137, 280},    {"DisEQPanel", 40, 22, 1078, 240},
-      {"Image1", 0, 0, 1078, 240},         {"EQPassLabel", 400, 72, 150, 46},
-      {"MusEQAllPassBtn", 119, 3, 77, 14}, {"EchoEQAllpassBtn", 119, 3, 77, 14},
+      {"EQAdvPanel", 1, 33, 1137, 280},
+      {"DisEQPanel", 40, 22, 1078, 240},
+      {"Image1", 0, 0, 1078, 240},
+      {"EQPassLabel", 385, 72, 180,
+       46},  // centred where the design has it, wide enough for the text
+      {"MusEQAllPassBtn", 119, 3, 77, 14},
+      {"EchoEQAllpassBtn", 119, 3, 77, 14},
       {"EQResetBtn", 41, 3, 77, 14},
   };
   for (const Geometry& g : cases) {

@@ -101,13 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
         // the language button names the language it switches to
         Texts{"AdvGlassButton2", "En", "Cn"}, Texts{"UnLinkBtn", "断开", "Disconnect"},
         Texts{"CopyFormBtn", "其它功能", "More"},
+        // the mute switches read in both languages
+        Texts{"Chn1MuteBtn", "静音", "MUTE"}, Texts{"Chn8MuteBtn", "静音", "MUTE"},
         // the channel caption
         Texts{"EQFormLabel", "音 乐", "Music"},
         Texts{"CurChnLabel", "[ 当前通道:音 乐 ]", "[ Current CH:Music ]"}),
     [](const auto &info) { return std::string(info.param.control); });
 
 TEST_F(LanguageTest, SwitchesKeepTheirOneDigitCaption) {
-  for (const char *name : {"MusPhaseBtn", "Chn1MuteBtn", "EchoDirectPhaseBtn"}) {
+  for (const char *name : {"MusPhaseBtn", "EchoDirectPhaseBtn"}) {
     const std::string caption = Get(name).Caption();
     Toggle();
     EXPECT_EQ(Get(name).Caption(), caption) << name;

@@ -107,7 +107,7 @@ TEST_F(ModesTest, ManualAndAutomaticMode) {
     }
     ASSERT_EQ(dialogs.Shown.size(), c.told ? 1u : 0u) << what;
     if (c.told) {
-      EXPECT_EQ(dialogs.Shown[0].text, "Change to Manual,Update the data need to be online");
+      EXPECT_EQ(dialogs.Shown[0].text, "Manual mode: the data is read from the device again");
       EXPECT_EQ(dialogs.Shown[0].caption, "Confirm");
       EXPECT_EQ(dialogs.Shown[0].buttons, BoxButtons::Ok);
     }

@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Music"},
         PageCase{"Mic", "MicPageBtn", 0, ChMic1, 0, 1, true, false, true, false, "MIC-1"},
         PageCase{"Output1", "OutPageBtn1", 0, ChOut1, 0, 2, false, true, false, true,
-                 "CH1(Grop-1)"},
+                 "CH1(Group-1)"},
         PageCase{"Output8", "OutPageBtn8", 0, ChOut8, 0, 9, false, true, false, true,
-                 "CH8(Grop-1)"},
+                 "CH8(Group-1)"},
         PageCase{"Effect", "EffPageBtn", 0, ChEcho, 1, 0, false, false, false, false, "Effect"},
         PageCase{"System", "SysPageBtn1", 0, ChSystem, 3, 0, false, false, false, false, "System"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavigationTest, OutputCaptionNamesItsGroupPlusOne) {
   model.DeviceImage[ChOut3][OutGroupIndex] = 2;
   Press("OutPageBtn3");
-  EXPECT_EQ(Get("EQFormLabel").Caption(), "CH3(Grop-3)");
-  EXPECT_EQ(Get("CurChnLabel").Caption(), "[ Current CH:CH3(Grop-3) ]");
+  EXPECT_EQ(Get("EQFormLabel").Caption(), "CH3(Group-3)");
+  EXPECT_EQ(Get("CurChnLabel").Caption(), "[ Current CH:CH3(Group-3) ]");
 }
 
 TEST_F(NavigationTest, MicrophoneChoiceIsRememberedByThePageButton) {

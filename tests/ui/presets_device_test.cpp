@@ -100,7 +100,7 @@ TEST_F(DevicePresetTest, AdministratorOnlyActionsRefuseTheUserLevel) {
   Restore();
   EXPECT_EQ(dialogs.Texts(),
             (std::vector<std::string>{"User mode can not perform a save operation!",
-                                      "It must be an Manager to operate!"}));
+                                      "Only an administrator can do this!"}));
   window.UiLanguage = 1;
   Store();
   Restore();

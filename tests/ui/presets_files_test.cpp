@@ -133,7 +133,7 @@ TEST_F(PresetFilesTest, LoadOfAFileThatIsGoneOrNotChosen) {
   struct Case {
     int language;
     const char* message;
-  } cases[] = {{0, "File not find!"}, {1, "文件不存在"}};
+  } cases[] = {{0, "File not found!"}, {1, "文件不存在"}};
   for (const Case& c : cases) {
     dialogs.Clear();
     window.UiLanguage = c.language;

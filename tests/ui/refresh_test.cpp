@@ -106,8 +106,8 @@ TEST_F(RefreshTest, GroupedOutputShowsItsLeadersEqAndGroupCaption) {
   SetWord(ChOut5, 25, 300);
   RefreshChannel(window, ChOut5);
   EXPECT_EQ(TextOf("MusFreEdit1"), "2000Hz");
-  EXPECT_EQ(Get("EQFormLabel").Caption(), "输出5(Grop-3)");
-  EXPECT_EQ(Get("CurChnLabel").Caption(), "[ 当前通道:输出5(Grop-3) ]");
+  EXPECT_EQ(Get("EQFormLabel").Caption(), "输出5(编组-3)");
+  EXPECT_EQ(Get("CurChnLabel").Caption(), "[ 当前通道:输出5(编组-3) ]");
   EXPECT_EQ(model.DeviceImage[ChOut5][25], 300);
 }
 
@@ -124,8 +124,8 @@ TEST_F(RefreshTest, ChannelCaptionByChannelAndLanguage) {
       {ChMusic, 0, 1, "音 乐", "音 乐", "Music", "[ 当前通道:音 乐 ]", "[ Current CH:Music ]"},
       {ChMic3, 1, 1, "话 筒", "话 筒-3", "MIC-3", "[ 当前通道:话 筒-3 ]", "[ Current CH:MIC-3 ]"},
       {ChMic2, 1, 0, "MIC", "MIC-2", "话 筒-2", "[ Current CH:MIC-2 ]", "[ 当前通道:话 筒-2 ]"},
-      {ChOut1, 4, 0, "CH1", "CH1(Grop-1)", "输出1(Grop-1)", "[ Current CH:CH1(Grop-1) ]",
-       "[ 当前通道:输出1(Grop-1) ]"},
+      {ChOut1, 4, 0, "CH1", "CH1(Group-1)", "输出1(编组-1)", "[ Current CH:CH1(Group-1) ]",
+       "[ 当前通道:输出1(编组-1) ]"},
       {ChReverb, 2, 0, "Effect", "Effect", "效 果", "[ Current CH:Effect ]", "[ 当前通道:效 果 ]"},
       {ChSystem, 8, 1, "系 统", "系 统", "System", "[ 当前通道:系 统 ]", "[ Current CH:System ]"},
   };

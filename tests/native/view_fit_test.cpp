@@ -1,0 +1,204 @@
+// Every text of the main window fits its control with the program's font, in both languages and
+// at the longest value each control can show: captions of labels, buttons, check boxes, radio
+// buttons and group titles, every item of every combo box, and the values of edits and panes over
+// their whole range (a frequency edit at 20000Hz, a gain at -30.0dB, the longest Q entry).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/value_tables.h"
+#include "native/eq_painter.h"
+#include "native/view_form.h"
+#include "native/view_main_window.h"
+#include "native/view_style.h"
+#include "ui/form_fixture.h"
+#include "ui/language.h"
+#include "ui/value_display.h"
+#include "ui/value_kinds.h"
+#include "ui/value_number.h"
+#include "ui/window_lifecycle.h"
+
+namespace qv::test {
+namespace {
+
+// The room a plain label or pane leaves for its text (the pane's frame and padding) and a check
+// box or radio button beside its mark; the other widgets tell theirs through the style.
+constexpr int PaneChrome = 8;
+constexpr int CheckChrome = 17;
+constexpr int GroupTitleChrome = 14;
+constexpr int LineEditMargin = 2;  // the line edit's own margin inside its contents, each side
+
+int LineEditRoom(const QLineEdit& e) {
+  QStyleOptionFrame opt;
+  opt.initFrom(&e);
+  opt.rect = e.rect();
+  opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+  const QMargins m = e.textMargins();
+  return e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e).width() - m.left() -
+         m.right() - 2 * LineEditMargin;
+}
+
+int ComboRoom(const QComboBox& b) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(&b);
+  opt.rect = b.rect();
+  opt.editable = false;
+  opt.frame = true;
+  return b.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &b).width();
+}
+
+int ButtonRoom(const QPushButton& b) {
+  QStyleOptionButton opt;
+  opt.initFrom(&b);
+  opt.rect = b.rect();
+  opt.text = b.text();
+  return b.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &b).width();
+}
+
+class FitTest : public ::testing::Test, protected WindowParts {
+ protected:
+  FitTest() : WindowParts(std::make_unique<QtLabelMetrics>()) {
+    ApplyViewStyle(*qApp);
+    view.SetClientSize({FormClientWidth, FormClientHeight});
+    form.Show();
+    lifecycle.FirstShow({folder.path().toStdString(), {}, "en_US"});
+    QApplication::processEvents();
+  }
+
+  // Every value text a control with this kind can show.
+  static std::vector<std::string> KindTexts(int kind) {
+    std::vector<std::string> out;
+    const std::optional<KindSpec> spec = FindKind(kind);
+    if (!spec || spec->shown == Shown::Nothing) return out;
+    const int lo = static_cast<int>(spec->min), hi = static_cast<int>(spec->max);
+    const int step = std::max(1, (hi - lo) / 400);
+    for (int x = lo; x <= hi; x += step) {
+      const KindResult r = ConvertKind(kind, x, {.step = StepNone, .origin = RefreshOrigin});
+      if (r.text) out.push_back(*r.text);
+    }
+    const KindResult last = ConvertKind(kind, hi, {.step = StepNone, .origin = RefreshOrigin});
+    if (last.text) out.push_back(*last.text);
+    return out;
+  }
+
+  // The texts the program writes into controls that carry no kind: the common EQ panels.
+  static std::vector<std::string> WrittenTexts(const std::string& name) {
+    auto ends = [&](const char* tail) {
+      return name.size() >= std::strlen(tail) && name.ends_with(tail);
+    };
+    if (ends("ComEQFreEdit")) return {"20000.0Hz", "10635.0Hz"};
+    if (ends("ComEQGainEdit")) return {"-30.0dB", "12.0dB"};
+    if (ends("ComEQQvalueEdit")) {
+      std::vector<std::string> q;
+      for (int i = 0; i <= QIndexMax; ++i) q.push_back(QText(i));
+      return q;
+    }
+    if (ends("COMEQlabel")) return {"12"};
+    return {};
+  }
+
+  // Checks one widget; adds a line to misfits for each text that does not fit.
+  void Check(const Control& c, QWidget* w) {
+    const QFontMetrics fm(w->font());
+    auto need = [&](const QString& text) {
+      int width = 0;
+      for (const QString& line : text.split('\n')) width = std::max(width, fm.horizontalAdvance(line));
+      return width;
+    };
+    auto fits = [&](const QString& text, int room, const char* what) {
+      const int n = need(text);
+      if (text.isEmpty() || n <= room) return;
+      // The widest text that does not fit, per control.
+      Misfit& m = misfits[c.Name()];
+      if (n - room > m.over)
+        m = {n - room, std::string(what) + " '" + text.toStdString() + "' needs " +
+                           std::to_string(n) + " px, has " + std::to_string(room)};
+    };
+    std::vector<std::string> values;
+    if (const auto kind = ParseKindHint(c.Hint()); kind && !c.Hint().empty())
+      values = KindTexts(*kind);
+    for (const std::string& t : WrittenTexts(c.Name())) values.push_back(t);
+
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      if (edit->echoMode() != QLineEdit::Normal) return;
+      values.push_back(edit->text().toStdString());
+      for (const std::string& v : values) fits(QString::fromStdString(v), LineEditRoom(*edit), "value");
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      const bool pane = c.Class() == ControlClass::ValuePane;
+      values.push_back(label->text().toStdString());
+      for (const std::string& v : values)
+        fits(QString::fromStdString(v), w->width() - (pane ? PaneChrome : 0), "text");
+      const QString shown = label->text();
+      const int lines = static_cast<int>(shown.count('\n')) + 1;
+      if (!shown.isEmpty() && lines * fm.height() > w->height() + 1)
+        misfits[c.Name() + " (height)"] = {1, "'" + shown.toStdString() + "' needs " +
+                                                  std::to_string(lines * fm.height()) + " px, has " +
+                                                  std::to_string(w->height())};
+    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < box->count(); ++i) fits(box->itemText(i), ComboRoom(*box), "item");
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+      fits(static_cast<QAbstractButton*>(w)->text(), w->width() - CheckChrome, "caption");
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+      fits(button->text(), ButtonRoom(*button), "caption");
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      QFont bold = w->font();
+      bold.setBold(true);
+      const int n = QFontMetrics(bold).horizontalAdvance(group->title());
+      const int room = w->width() - GroupTitleChrome;
+      if (n > room)
+        misfits[c.Name()] = {n - room, "title '" + group->title().toStdString() + "' needs " +
+                                           std::to_string(n) + " px, has " + std::to_string(room)};
+    }
+  }
+
+  void CheckAll() {
+    QApplication::processEvents();
+    for (const Control* c : form.Controls()) {
+      // Hidden controls too: "EQ PASS" and the other texts shown only at times must fit then.
+      if (c->Class() == ControlClass::Timer) continue;
+      if (QWidget* w = view.WidgetOf(c->Name())) Check(*c, w);
+    }
+  }
+
+  QTemporaryDir folder;
+  WindowLifecycle lifecycle{window};
+  FormView view{form};
+  MainWindowLook look{view, window.graph.Scene()};
+  struct Misfit {
+    int over = 0;
+    std::string text;
+  };
+  std::map<std::string, Misfit> misfits;
+};
+
+TEST_F(FitTest, EveryTextFitsItsControlInBothLanguages) {
+  for (int language : {0, 1}) {
+    ApplyLanguage(window, language);
+    CheckAll();
+  }
+  std::string all;
+  for (const auto& [name, m] : misfits) all += "  " + name + " " + m.text + "\n";
+  EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit:\n" << all;
+}
+
+}  // namespace
+}  // namespace qv::test
