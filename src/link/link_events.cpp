@@ -127,7 +127,7 @@ void LinkController::HandleLinkEvent(int event) {
       k.TransferTotal = MaxChannel;
       k.TransferDirection = 1;
       k.BlockIndex = 0;
-      Label("Downloading...", "下载数据...");
+      Label("Writing to the device...", "写入设备中...");
       k.LinkState = LinkFound;
       TransferStep(k, ChFactory, 1);
       window_.Timer2->SetEnabled(true);

@@ -73,7 +73,7 @@ TEST_F(OnlineTest, WriteAllSendsChannelsOneToSeventeen) {
     for (int i = 0; i < ImageWidth; ++i) rig.model.DeviceImage[c][i] = 0x4000 + c * 256 + i;
   rig.controller->HandleLinkEvent(EventWriteAll);
   EXPECT_EQ(rig.link.LinkState, LinkFound);
-  EXPECT_EQ(rig.ui.linkLabel.Caption(), "Downloading...");
+  EXPECT_EQ(rig.ui.linkLabel.Caption(), "Writing to the device...");
   ASSERT_TRUE(rig.RunUntilOnline());
 
   const auto work = Work();
