@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -63,7 +63,9 @@ int ComboRoom(const QComboBox& b) {
   opt.rect = b.rect();
   opt.editable = false;
   opt.frame = true;
-  return b.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &b).width();
+  return b.style()
+      ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &b)
+      .width();
 }
 
 int ButtonRoom(const QPushButton& b) {
@@ -121,7 +123,8 @@ class FitTest : public ::testing::Test, protected WindowParts {
     const QFontMetrics fm(w->font());
     auto need = [&](const QString& text) {
       int width = 0;
-      for (const QString& line : text.split('\n')) width = std::max(width, fm.horizontalAdvance(line));
+      for (const QString& line : text.split('\n'))
+        width = std::max(width, fm.horizontalAdvance(line));
       return width;
     };
     auto fits = [&](const QString& text, int room, const char* what) {
@@ -141,7 +144,8 @@ class FitTest : public ::testing::Test, protected WindowParts {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       if (edit->echoMode() != QLineEdit::Normal) return;
       values.push_back(edit->text().toStdString());
-      for (const std::string& v : values) fits(QString::fromStdString(v), LineEditRoom(*edit), "value");
+      for (const std::string& v : values)
+        fits(QString::fromStdString(v), LineEditRoom(*edit), "value");
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
       const bool pane = c.Class() == ControlClass::ValuePane;
       values.push_back(label->text().toStdString());
@@ -151,8 +155,8 @@ class FitTest : public ::testing::Test, protected WindowParts {
       const int lines = static_cast<int>(shown.count('\n')) + 1;
       if (!shown.isEmpty() && lines * fm.height() > w->height() + 1)
         misfits[c.Name() + " (height)"] = {1, "'" + shown.toStdString() + "' needs " +
-                                                  std::to_string(lines * fm.height()) + " px, has " +
-                                                  std::to_string(w->height())};
+                                                  std::to_string(lines * fm.height()) +
+                                                  " px, has " + std::to_string(w->height())};
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
       for (int i = 0; i < box->count(); ++i) fits(box->itemText(i), ComboRoom(*box), "item");
     } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
