@@ -101,11 +101,11 @@ TEST_F(CliArguments, MissingOrRefusedFilesExitWithThreeAndTheReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {{"restore", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not find!"},
+      {{"restore", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not found!"},
       {{"restore", Bad(), dev}, "bad.Nddt: Data file is corrupted!"},
-      {{"restore", dir_.path().string(), dev}, "File not find!"},  // a folder
+      {{"restore", dir_.path().string(), dev}, "File not found!"},  // a folder
       {{"diff", Good(), Bad()}, "bad.Nddt: Data file is corrupted!"},
-      {{"diff", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not find!"},
+      {{"diff", dir_ / "missing.Nddt", dev}, "missing.Nddt: File not found!"},
       // Checked before any download: the dead device is never tried.
       {{"backup", "--out", "/proc", dev}, "cannot write in '/proc'"},
   };
