@@ -24,6 +24,7 @@
 #include "native/qt_dialogs.h"
 #include "native/quit_signals.h"
 #include "native/status_window_view.h"
+#include "native/undo_keys.h"
 #include "native/view_form.h"
 #include "native/view_main_window.h"
 #include "native/view_style.h"
@@ -35,6 +36,7 @@
 #include "ui/modes_buttons.h"
 #include "ui/presets_device.h"
 #include "ui/presets_files.h"
+#include "ui/undo_history.h"
 #include "ui/users_level.h"
 #include "ui/window_lifecycle.h"
 #include "ui/window_link_ui.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   qv::FormView mainView(form);
   mainView.SetClientSize({qv::FormClientWidth, qv::FormClientHeight});
   qv::MainWindowLook look(mainView, window.graph.Scene());
+  qv::UndoHistory undo(window, clock);
+  qv::UndoKeys undoKeys(mainView);
   dialogs.SetParent(mainView.Window());
   dialogs.SetChinese([&window] { return window.UiLanguage == 1; });
   // The close box, Alt+F4 and the quit signals all end here, after the window's close request

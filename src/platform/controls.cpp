@@ -86,14 +86,17 @@ bool Control::AcceptsUserInput() const {
 }
 
 void Control::UserMouseDown(MouseButton b, int x, int y) {
+  const UserActionScope userAction(form_, this, UserAction::MouseDown);
   if (AcceptsUserInput()) Fire(OnMouseDown, *this, b, x, y);
 }
 
 void Control::UserMouseMove(HeldButtons held, int x, int y) {
+  const UserActionScope userAction(form_, this, UserAction::MouseMove);
   if (AcceptsUserInput()) Fire(OnMouseMove, *this, held, x, y);
 }
 
 void Control::UserMouseUp(MouseButton b, int x, int y) {
+  const UserActionScope userAction(form_, this, UserAction::MouseUp);
   if (AcceptsUserInput()) Fire(OnMouseUp, *this, b, x, y);
   form_.UserMouseRelease(b);
 }

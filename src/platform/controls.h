@@ -47,6 +47,48 @@ namespace qv {
 class Form;
 class Control;
 
+// What a user action was, for an observer that groups the changes one action makes (the window's
+// undo history): the view's clicks, picks, keys, mouse and wheel events each run as one action.
+enum class UserAction {
+  Click,
+  Pick,
+  Position,
+  Key,
+  Text,
+  MouseDown,
+  MouseMove,
+  MouseUp,
+  Wheel,
+  Focus,
+  Page,
+  Row,
+  Close
+};
+
+class UserActionObserver {
+ public:
+  virtual ~UserActionObserver() = default;
+  // source: the control acted on (nullptr for the form itself: the wheel, a focus change away).
+  virtual void UserActionStarted(Control* source, UserAction kind) = 0;
+  virtual void UserActionEnded(Control* source, UserAction kind) = 0;
+};
+
+// Brackets one user action for the form's observer; an action run inside another (a click that
+// moves the focus) is part of the outer one.
+class UserActionScope {
+ public:
+  UserActionScope(Form& form, Control* source, UserAction kind);
+  ~UserActionScope();
+  UserActionScope(const UserActionScope&) = delete;
+  UserActionScope& operator=(const UserActionScope&) = delete;
+
+ private:
+  Form& form_;
+  Control* source_;
+  UserAction kind_;
+  bool outer_;
+};
+
 enum class ControlClass {
   Label,
   Edit,

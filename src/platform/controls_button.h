@@ -37,6 +37,7 @@ class PushButton : public ButtonOf<PushButton> {
  public:
   explicit PushButton(const ControlInit& init) : ButtonOf(init, ControlClass::PushButton) {}
   void UserClick() {
+    const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
     if (AcceptsUserInput()) Click();
   }
 };
@@ -46,6 +47,7 @@ class BitmapButton : public ButtonOf<BitmapButton> {
  public:
   explicit BitmapButton(const ControlInit& init) : ButtonOf(init, ControlClass::BitmapButton) {}
   void UserClick() {
+    const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
     if (AcceptsUserInput()) Click();
   }
 };
@@ -64,6 +66,7 @@ class GlassButton : public ButtonOf<GlassButton> {
     Notify(Property::Down);
   }
   void UserClick() {
+    const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
     if (!AcceptsUserInput()) return;
     if (toggle_) SetDown(!down_);
     Click();
@@ -87,6 +90,7 @@ class MenuItem : public ButtonOf<MenuItem> {
     Notify(Property::Checked);
   }
   void UserClick() {
+    const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
     if (AcceptsUserInput()) Click();
   }
 

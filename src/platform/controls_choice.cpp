@@ -52,6 +52,7 @@ void ItemListControl::SetItemIndex(int index) {
 }
 
 bool ItemListControl::UserPick(int index) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Pick);
   if (!AcceptsUserInput() || ValidIndex(index, items_.size()) < 0) return false;
   SetItemIndex(index);
   return true;
@@ -69,12 +70,14 @@ std::string ComboBox::SelectedValue() const {
 }
 
 void ComboBox::UserSelect(int index) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Pick);
   if (UserPick(index)) Fire(OnChange, *this);
 }
 
 // ListBox
 
 void ListBox::UserSelect(int index) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Pick);
   if (UserPick(index)) Fire(OnClick, *this);
 }
 
@@ -92,6 +95,7 @@ void TrackBar::SetPosition(int position) {
 }
 
 void TrackBar::UserSetPosition(int position) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Position);
   if (AcceptsUserInput()) SetPosition(position);
 }
 
@@ -116,6 +120,7 @@ void CheckBox::SetChecked(bool on) {
 }
 
 void CheckBox::UserClick() {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
   if (AcceptsUserInput()) SetChecked(!checked_);
 }
 
@@ -145,6 +150,7 @@ void RadioButton::SetChecked(bool on) {
 }
 
 void RadioButton::UserClick() {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
   if (AcceptsUserInput()) SetChecked(true);
 }
 

@@ -31,6 +31,7 @@ void PageControl::SetActivePageIndex(int index) {
 }
 
 void PageControl::UserSelectPage(int index) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Page);
   if (!AcceptsUserInput() || index < 0 || static_cast<std::size_t>(index) >= pages_.size() ||
       index == active_)
     return;

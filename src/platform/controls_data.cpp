@@ -83,6 +83,7 @@ void KeyValueGrid::SetRow(int row) {
 }
 
 void KeyValueGrid::UserSelectRow(int row) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Row);
   if (!AcceptsUserInput() || row < 1 || static_cast<std::size_t>(row) > rows_.size()) return;
   SetRow(row);
   Fire(OnClick, *this);

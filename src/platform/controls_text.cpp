@@ -75,18 +75,21 @@ void Edit::SetPasswordChar(char32_t c) {
 }
 
 void Edit::UserClick() {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Click);
   if (!AcceptsUserInput()) return;
   SetFocus();
   Fire(OnClick, *this);
 }
 
 int Edit::UserKeyDown(int key) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Key);
   if (!AcceptsUserInput()) return 0;
   Fire(OnKeyDown, *this, key);
   return key;
 }
 
 char32_t Edit::UserKeyPress(char32_t ch) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Key);
   if (!AcceptsUserInput()) return 0;
   Fire(OnKeyPress, *this, ch);
   if (ch == 0 || readOnly_) return ch;
@@ -101,6 +104,7 @@ char32_t Edit::UserKeyPress(char32_t ch) {
 }
 
 void Edit::UserSetText(const std::string& text) {
+  const UserActionScope userAction(OwnerForm(), this, UserAction::Text);
   if (!AcceptsUserInput() || readOnly_) return;
   ChangeText(maxLength_ > 0 ? Utf8Prefix(text, maxLength_) : text);
 }

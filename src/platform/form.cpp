@@ -60,6 +60,7 @@ void Form::Hide() {
 void Form::BringToFront() { NotifyForm(FormProperty::BroughtToFront); }
 
 void Form::UserFocus(Control* c) {
+  const UserActionScope userAction(*this, c, UserAction::Focus);
   if (Notifying()) return;
   if (c) {
     c->SetFocus();
@@ -84,6 +85,7 @@ void Form::MoveFocus(Control* to) {
 }
 
 bool Form::UserWheel(int delta) {
+  const UserActionScope userAction(*this, nullptr, UserAction::Wheel);
   if (Notifying()) return false;
   bool handled = false;
   Control::Fire(OnMouseWheel, *this, delta, handled);
@@ -96,6 +98,7 @@ void Form::UserMouseRelease(MouseButton b) {
 }
 
 CloseAction Form::UserClose() {
+  const UserActionScope userAction(*this, nullptr, UserAction::Close);
   if (Notifying()) return CloseAction::None;
   CloseAction action = CloseAction::Hide;
   Control::Fire(OnClose, *this, action);
@@ -121,6 +124,16 @@ void Form::NotifyControl(Control& c, Property what, const std::vector<ControlObs
 void Form::NotifyForm(FormProperty what) {
   NotifyScope scope(notifying_);
   ForEachLive(observers_, [&](FormObserver* o) { o->FormChanged(*this, what); });
+}
+
+UserActionScope::UserActionScope(Form& form, Control* source, UserAction kind)
+    : form_(form), source_(source), kind_(kind), outer_(form.actionDepth_++ == 0) {
+  if (outer_ && form_.actionObserver_) form_.actionObserver_->UserActionStarted(source_, kind_);
+}
+
+UserActionScope::~UserActionScope() {
+  --form_.actionDepth_;
+  if (outer_ && form_.actionObserver_) form_.actionObserver_->UserActionEnded(source_, kind_);
 }
 
 }  // namespace qv

@@ -93,6 +93,9 @@ class Form {
   std::function<void(Form&, CloseAction&)> OnClose;
 
   void AddObserver(FormObserver* o);
+  // The one observer of user actions (nullptr: none).
+  void SetUserActionObserver(UserActionObserver* o) { actionObserver_ = o; }
+  UserActionObserver* ActionObserver() const { return actionObserver_; }
   void RemoveObserver(FormObserver* o);
   // True while an observer is being told of a change.
   bool Notifying() const { return notifying_ > 0; }
@@ -109,6 +112,9 @@ class Form {
   std::vector<Control*> order_;
   std::map<std::string, Control*> byName_;
   std::vector<FormObserver*> observers_;
+  friend class UserActionScope;
+  UserActionObserver* actionObserver_ = nullptr;
+  int actionDepth_ = 0;
   std::string caption_;
   bool visible_ = false;
   Control* focused_ = nullptr;

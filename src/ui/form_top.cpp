@@ -120,7 +120,12 @@ void TForm3::BuildEqArea() {
 
   b.Bitmap(&adv, "EQResetBtn", {41, 3, 77, 14}, "EQ 重置");
   // The channel being edited, in the header row between the EQ buttons and the mode buttons.
-  b.Text(&adv, "CurChnLabel", {210, 3, 540, 16}, "[ 当前通道:音 乐 ]", "[ Current CH:Music ]");
+  b.Text(&adv, "CurChnLabel", {210, 3, 230, 16}, "[ 当前通道:音 乐 ]", "[ Current CH:Music ]");
+  // Undo and redo of the user's changes (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y), and what the history
+  // last had to say.
+  b.Button(&adv, "UndoBtn", {444, 3, 56, 14}, "撤销", "Undo");
+  b.Button(&adv, "RedoBtn", {504, 3, 56, 14}, "重做", "Redo");
+  b.Status(&adv, "HistoryLabel", {566, 3, 190, 16}, "").SetFontColour({150, 150, 150});
   // The echo's bypass button lies under the music one; the music one hides on the effect page.
   b.Bitmap(&adv, "EchoEQAllpassBtn", {119, 3, 77, 14}, "EQ 直通", "0");
   b.Bitmap(&adv, "MusEQAllPassBtn", {119, 3, 77, 14}, "EQ 直通", "0");

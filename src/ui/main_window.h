@@ -32,6 +32,8 @@
 
 namespace qv {
 
+class UndoHistory;
+
 // Label sizes estimated from the text: 7 pixels per character of the longest line, 13 per line.
 // The Qt view supplies real font metrics.
 class EstimatedLabelMetrics : public LabelMetrics {
@@ -108,6 +110,7 @@ class MainWindow {
   bool RefreshInProgress = false;
   std::string CurrentPassword;  // the administrator password expected as the old one
   PresetFileState presetFiles;  // the preset file list of the system page
+  UndoHistory* undo = nullptr;  // the undo history watching this window, if any
   // Run after each language switch (the link window follows the main window's language).
   std::function<void()> OnLanguageApplied;
 

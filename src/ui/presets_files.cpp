@@ -4,6 +4,7 @@
 #include "storage/preset_list.h"
 #include "storage/text_util.h"
 #include "ui/modes_dialogs.h"
+#include "ui/undo_history.h"
 
 namespace qv {
 namespace {
@@ -52,10 +53,12 @@ void LoadPresetButton(MainWindow& w) {
   }
   const PresetLoadResult result = LoadPresetFile(w.presetFiles.PresetFolder, name, w.model);
   if (result.listingReplaced) w.Get<Memo>("Memo2").SetLines(result.listing);
-  if (result.status == PresetStatus::Ok)
+  if (result.status == PresetStatus::Ok) {
+    if (w.undo) w.undo->Clear(UndoHistory::Reason::FileLoad);
     w.link.RaiseLinkEvent(EventWriteAll);
-  else
+  } else {
     Tell(w, MessageFor(result.status));
+  }
 }
 
 void SavePresetButton(MainWindow& w) {

@@ -3,6 +3,7 @@
 #include "link/bilingual_text.h"
 #include "ui/channel_refresh.h"
 #include "ui/main_window.h"
+#include "ui/undo_history.h"
 
 namespace qv {
 
@@ -98,7 +99,11 @@ void WindowLinkUi::ShowReportId(const std::string& text) {
 }
 
 void WindowLinkUi::RefreshChannel(int channel) {
-  if (window_) qv::RefreshChannel(*window_, channel);
+  if (!window_) return;
+  // Every channel read from the device (a download, a preset recalled): the undo steps were
+  // taken from values that are gone.
+  if (channel == AllChannels && window_->undo) window_->undo->Clear(UndoHistory::Reason::Download);
+  qv::RefreshChannel(*window_, channel);
 }
 
 }  // namespace qv
