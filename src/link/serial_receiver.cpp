@@ -1,5 +1,6 @@
 #include "link/serial_receiver.h"
 
+#include <array>
 #include <utility>
 
 #include "link/wire_protocol.h"
@@ -7,16 +8,24 @@
 namespace qv {
 
 void SerialReceiver::Feed(std::span<const std::uint8_t> bytes) {
-  input_.insert(input_.end(), bytes.begin(), bytes.end());
-  if (feeding_) return;  // the outer call takes them in order
+  if (feeding_) {  // the outer call takes them in order, after its own
+    input_.insert(input_.end(), bytes.begin(), bytes.end());
+    return;
+  }
   feeding_ = true;
-  std::size_t next = 0;
-  while (next < input_.size()) Push(input_[next++]);
+  for (std::uint8_t b : bytes) Push(b);
+  // input_ may grow while it is being read: index it afresh each time.
+  for (std::size_t next = 0; next < input_.size(); ++next) Push(input_[next]);
   input_.clear();
   feeding_ = false;
 }
 
 void SerialReceiver::Reset() {
+  dropped_ += rxBuffer_.size();
+  Clear();
+}
+
+void SerialReceiver::Clear() {
   rxBuffer_.clear();
   state_ = Hunting;
   rxNeed_ = 0;
@@ -26,7 +35,10 @@ void SerialReceiver::Reset() {
 void SerialReceiver::Push(std::uint8_t b) {
   switch (state_) {
     case Hunting:
-      if (b != SerialSync) return;
+      if (b != SerialSync) {
+        ++dropped_;
+        return;
+      }
       rxBuffer_.assign(1, b);
       state_ = Header;
       rxNeed_ = 3;
@@ -43,10 +55,11 @@ void SerialReceiver::Push(std::uint8_t b) {
         if (rxNeed_ == 0) Complete();
         return;
       }
-      // A later sync byte may hide among the dropped header bytes.
-      const Bytes dropped(rxBuffer_.begin() + 1, rxBuffer_.end());
-      Reset();
-      for (std::uint8_t d : dropped) Push(d);
+      // The sync byte is dropped; a later sync byte may hide among the other header bytes.
+      const std::array<std::uint8_t, 3> rest{rxBuffer_[1], rxBuffer_[2], rxBuffer_[3]};
+      ++dropped_;
+      Clear();
+      for (std::uint8_t d : rest) Push(d);
       return;
     }
     case Body:
@@ -58,7 +71,7 @@ void SerialReceiver::Push(std::uint8_t b) {
 
 void SerialReceiver::Complete() {
   const Bytes frame = std::move(rxBuffer_);
-  Reset();
+  Clear();
   if (OnFrame) OnFrame(frame);
 }
 

@@ -6,6 +6,9 @@
 namespace qv {
 
 QtSerialPort::QtSerialPort() : port_(new QSerialPort) {
+  // A chunk at a time, so that a line delivering faster than the program can frame never fills
+  // its memory and the event loop turns between chunks (timers and quit signals keep running).
+  port_->setReadBufferSize(ReadChunkBytes);
   QObject::connect(port_.get(), &QSerialPort::readyRead, [this] { Receive(); });
   QObject::connect(port_.get(), &QSerialPort::errorOccurred,
                    [this](QSerialPort::SerialPortError error) { Failed(error); });

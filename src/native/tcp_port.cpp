@@ -6,6 +6,10 @@
 namespace qv {
 
 QtTcpPort::QtTcpPort() : socket_(new QTcpSocket) {
+  // Bytes are taken from the system a chunk at a time: a peer that floods the socket makes the
+  // system hold back its data (TCP flow control) instead of filling the program's memory, and the
+  // event loop turns between chunks, so timers and quit signals keep running.
+  socket_->setReadBufferSize(ReadChunkBytes);
   QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { Receive(); });
   // Errors are deliberately ignored: the socket just ends up unconnected.
 }

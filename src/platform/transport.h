@@ -2,6 +2,7 @@
 // The three ways to reach the processor, as the link sees them. The native layer fills them with
 // hidapi, a serial port and a TCP socket; tests fill them with scripted fakes. Every callback is
 // delivered on the user-interface thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,9 @@
 namespace qv {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The most bytes a serial or TCP port hands on in one OnBytes call.
+inline constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
 // One HID device seen during an enumeration.
 struct HidDeviceInfo {

@@ -94,6 +94,30 @@ TEST(SerialReceiverTest, BytesFedFromAFrameHandlerKeepTheirOrder) {
   EXPECT_EQ(got, (std::vector<Bytes>{Ack, Block, Tiny}));
 }
 
+// A line full of noise: every byte that cannot belong to a frame is dropped and counted, the
+// frames among them still come out, and nothing but an unfinished frame is kept.
+TEST(SerialReceiverTest, NoiseIsDroppedAndCounted) {
+  const Bytes noise(100000, 0x00);
+  const Bytes badHeader{0x05, 0x4C, 0x1A, 0xA0};  // its sync byte dropped, then three more
+  struct Case {
+    const char* name;
+    std::vector<Bytes> chunks;
+    std::size_t frames;
+    std::uint64_t dropped;
+  } cases[] = {
+      {"noise only", {noise}, 0, noise.size()},
+      {"noise around a frame", {Cat({noise, Ack, noise})}, 1, 2 * noise.size()},
+      {"bad header", {Cat({badHeader, Ack})}, 1, badHeader.size()},
+      {"partial frame forgotten", {Cut(Ack, {10})[0]}, 0, 10},
+  };
+  for (const auto& c : cases) {
+    SerialReceiver rx;
+    EXPECT_EQ(FeedAll(rx, c.chunks).size(), c.frames) << c.name;
+    rx.Reset();
+    EXPECT_EQ(rx.DroppedBytes(), c.dropped) << c.name;
+  }
+}
+
 TEST(SerialReceiverTest, EveryFrameAnswersTheTransfer) {
   ControllerRig rig;
   rig.Make();
@@ -148,6 +172,61 @@ TEST(TcpFramerTest, KeepsOnlyTheUnfinishedTail) {
   EXPECT_EQ(rx.PendingBytes(), 5u);
   rx.Reset();
   EXPECT_EQ(rx.PendingBytes(), 0u);
+}
+
+// A flood: however much arrives in one call, the frames in it come out in order, what cannot
+// start a frame is dropped and counted, and the framer keeps no more than one unfinished frame.
+TEST(TcpFramerTest, AFloodIsFramedAndBounded) {
+  const Bytes noise(1 << 20, 0xEE);
+  Bytes many;
+  for (int i = 0; i < 20000; ++i) many.insert(many.end(), Block.begin(), Block.end());
+  Bytes longest(TcpFramer::MaxFrameBytes, 0x00);
+  longest[1] = TagByte;
+  longest[2] = 0xFF;
+  struct Case {
+    const char* name;
+    Bytes stream;
+    std::size_t frames;
+    std::uint64_t dropped;
+    std::size_t pending;
+  } cases[] = {
+      {"noise only", noise, 0, noise.size() - 1, 1},
+      {"frames only", many, 20000, 0, 0},
+      {"noise around frames", Cat({noise, many, noise}), 20000, 2 * noise.size() - 1, 1},
+      {"longest frame", longest, 1, 0, 0},
+      {"longest frame unfinished", Bytes(longest.begin(), longest.end() - 1), 0, 0,
+       TcpFramer::MaxFrameBytes - 1},
+  };
+  for (const auto& c : cases) {
+    TcpFramer rx;
+    const auto got = FeedAll(rx, {c.stream});
+    EXPECT_EQ(got.size(), c.frames) << c.name;
+    if (!got.empty()) {
+      EXPECT_EQ(got.back().size(), got.back()[2] + 3u) << c.name;
+    }
+    EXPECT_EQ(rx.DroppedBytes(), c.dropped) << c.name;
+    EXPECT_EQ(rx.PendingBytes(), c.pending) << c.name;
+    rx.Reset();
+    EXPECT_EQ(rx.DroppedBytes(), c.dropped + c.pending) << c.name;
+  }
+}
+
+TEST(TcpFramerTest, BytesFedFromAFrameHandlerKeepTheirOrder) {
+  TcpFramer rx;
+  std::vector<Bytes> got;
+  bool fedAgain = false;
+  rx.OnFrame = [&](std::span<const std::uint8_t> f) {
+    got.emplace_back(f.begin(), f.end());
+    if (!fedAgain) {
+      fedAgain = true;
+      Bytes big(100000, 0xEE);  // moves the framer's buffer while this frame is being handled
+      big.insert(big.end(), Ack.begin(), Ack.end());
+      rx.Feed(big);
+      EXPECT_EQ(Bytes(f.begin(), f.end()), Block);
+    }
+  };
+  rx.Feed(Cat({Block, Ack}));
+  EXPECT_EQ(got, (std::vector<Bytes>{Block, Ack, Ack}));
 }
 
 TEST(TcpFramerTest, ANewConnectionDropsAPartialFrame) {

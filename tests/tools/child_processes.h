@@ -114,6 +114,8 @@ class SimChild {
   SimChild& operator=(const SimChild&) = delete;
 
   bool Started() const { return started_; }
+  // The simulator's process, for the tests that stop or kill the device.
+  pid_t Pid() const { return pid_; }
   // The device URLs in the order announced.
   const std::string& Device(std::size_t i) const { return devices_.at(i); }
   const std::vector<std::string>& Devices() const { return devices_; }
