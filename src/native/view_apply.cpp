@@ -19,6 +19,9 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVariant>
 
 #include "native/view_form.h"
 #include "native/view_meter.h"
@@ -67,20 +70,44 @@ void SetListItems(QListWidget* list, const std::vector<std::string>& items, int 
   list->setCurrentRow(index);
 }
 
-void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-  QTextDocument* doc = memo->document();
-  const int shown = memo->toPlainText().isEmpty() ? 0 : doc->blockCount();
-  // The debug memos grow a line at a time: append instead of rewriting everything.
-  const bool oneMore = shown > 0 && lines.size() == static_cast<std::size_t>(shown) + 1 &&
-                       doc->firstBlock().text() == Q(lines.front()) &&
-                       doc->lastBlock().text() == Q(lines[lines.size() - 2]);
-  if (oneMore) {
-    memo->appendPlainText(Q(lines.back()));
+// The debug memo grows a line at a time, up to thousands of lines: the lines added since the view
+// last looked are appended and the ones the memo has trimmed removed, without reading back or
+// rewriting the rest. Anything else (a new set of lines) replaces the whole text.
+void SetLines(QPlainTextEdit* view, const Memo& memo) {
+  QTextDocument* doc = view->document();
+  const std::vector<std::string>& lines = memo.Lines();
+  const QVariant revision = view->property("qvMemoRevision");
+  const std::uint64_t seen = view->property("qvMemoAppended").toULongLong();
+  const std::uint64_t shown = view->property("qvMemoLines").toULongLong();
+  const std::uint64_t fresh = memo.Appended() - seen;
+  if (revision.isValid() && revision.toULongLong() == memo.Revision() && memo.Appended() >= seen &&
+      fresh <= lines.size()) {
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    bool first = shown == 0;
+    for (std::size_t i = lines.size() - fresh; i < lines.size(); ++i) {
+      if (!first) end.insertBlock();
+      first = false;
+      end.insertText(Q(lines[i]));
+    }
+    end.endEditBlock();
+    const std::uint64_t now = shown + fresh;
+    if (now > lines.size()) {
+      QTextCursor start(doc);
+      start.movePosition(QTextCursor::Start);
+      start.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                         static_cast<int>(now - lines.size()));
+      start.removeSelectedText();
+    }
   } else {
     QStringList all = ToList(lines);
-    memo->setPlainText(all.join(QChar('\n')));
+    view->setPlainText(all.join(QChar('\n')));
   }
-  memo->moveCursor(QTextCursor::End);
+  view->setProperty("qvMemoRevision", QVariant::fromValue<qulonglong>(memo.Revision()));
+  view->setProperty("qvMemoAppended", QVariant::fromValue<qulonglong>(memo.Appended()));
+  view->setProperty("qvMemoLines", QVariant::fromValue<qulonglong>(lines.size()));
+  view->moveCursor(QTextCursor::End);
 }
 
 void SetRows(QTableWidget* table, const KeyValueGrid& grid) {
@@ -357,7 +384,7 @@ void FormView::Apply(Control& control, Property what) {
       break;
     case Property::Lines:
       if (auto* memo = As<Memo>(&control)) {
-        SetLines(static_cast<QPlainTextEdit*>(w), memo->Lines());
+        SetLines(static_cast<QPlainTextEdit*>(w), *memo);
       }
       break;
     case Property::Rows:

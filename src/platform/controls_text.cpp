@@ -110,14 +110,25 @@ void Edit::UserSetText(const std::string& text) {
 }
 
 void Memo::SetLines(std::vector<std::string> lines) {
+  if (lines.size() > LineLimit)
+    lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(LineLimit));
   if (lines == lines_) return;
   lines_ = std::move(lines);
+  ++revision_;
+  appended_ = 0;
   Notify(Property::Lines);
 }
 
 void Memo::AddLine(const std::string& line) {
   lines_.push_back(line);
+  ++appended_;
+  Trim();
   Notify(Property::Lines);
+}
+
+void Memo::Trim() {
+  if (lines_.size() <= LineLimit + TrimStep) return;
+  lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(LineLimit));
 }
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #pragma once
 // Text controls: label, value pane, edit (also the masked password edits), memo.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,9 +67,14 @@ class Edit : public Control {
   char32_t passwordChar_ = 0;
 };
 
-// A multi-line text, filled by code (debug and file buffers).
+// A multi-line text, filled by code (debug and file buffers). It keeps the newest lines only: at
+// least LineLimit of them, and never more than LineLimit + TrimStep (the oldest go TrimStep at a
+// time, so that adding a line stays cheap however long the memo has run).
 class Memo : public Control {
  public:
+  static constexpr std::size_t LineLimit = 5000;
+  static constexpr std::size_t TrimStep = 500;
+
   explicit Memo(const ControlInit& init) : Control(init, ControlClass::Memo) {}
   bool CanFocus() const override { return true; }
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -75,8 +82,17 @@ class Memo : public Control {
   void AddLine(const std::string& line);
   void ClearLines() { SetLines({}); }
 
+  // For a view that appends rather than rewrites: Revision changes with every SetLines that
+  // changes the lines; Appended counts the lines added since (including any trimmed since).
+  std::uint64_t Revision() const { return revision_; }
+  std::uint64_t Appended() const { return appended_; }
+
  private:
+  void Trim();
+
   std::vector<std::string> lines_;
+  std::uint64_t revision_ = 0;
+  std::uint64_t appended_ = 0;
 };
 
 // Number of characters (code points) of a UTF-8 text.

@@ -298,6 +298,30 @@ const CodeChange codeChanges[] = {
        return qobject_cast<QPlainTextEdit*>(v.WidgetOf("Memo"))->toPlainText() == "x\ny";
      },
      nullptr, 0},
+    {"memo added to after a replace, empty lines kept",
+     [](SampleForm& f) {
+       f.memo.SetLines({"x"});
+       f.memo.AddLine("");
+       f.memo.AddLine("y");
+       f.memo.ClearLines();
+       f.memo.AddLine("");
+       f.memo.AddLine("z");
+     },
+     [](const FormView& v, SampleForm&) {
+       return qobject_cast<QPlainTextEdit*>(v.WidgetOf("Memo"))->toPlainText() == "\nz";
+     },
+     nullptr, 0},
+    {"memo shows the newest lines it keeps",
+     [](SampleForm& f) {
+       for (std::size_t i = 0; i < 2 * (Memo::LineLimit + Memo::TrimStep) + 3; ++i)
+         f.memo.AddLine("line " + std::to_string(i));
+     },
+     [](const FormView& v, SampleForm& f) {
+       QStringList lines;
+       for (const std::string& l : f.memo.Lines()) lines << QString::fromStdString(l);
+       return qobject_cast<QPlainTextEdit*>(v.WidgetOf("Memo"))->toPlainText() == lines.join('\n');
+     },
+     nullptr, 0},
     {"meter", [](SampleForm& f) { f.meter.SetPosition(40); },
      [](const FormView& v, SampleForm&) {
        return static_cast<SegmentedMeter*>(v.WidgetOf("Meter"))->Value() == 40;

@@ -145,5 +145,26 @@ TEST(FormTimer, TicksOnTheClockItWasGivenWhileRunning) {
   EXPECT_EQ(timer.Interval(), 20);
 }
 
+// A memo that runs for hours (the debug memo under a noisy line) keeps only its newest lines.
+TEST(Memo, KeepsItsNewestLines) {
+  Form form("f");
+  Memo& memo = form.Add<Memo>("memo", nullptr);
+  const std::size_t added = 3 * (Memo::LineLimit + Memo::TrimStep) + 7;
+  for (std::size_t i = 0; i < added; ++i) {
+    memo.AddLine(std::to_string(i));
+    ASSERT_LE(memo.Lines().size(), Memo::LineLimit + Memo::TrimStep);
+  }
+  ASSERT_GE(memo.Lines().size(), Memo::LineLimit);
+  // The lines kept are the newest, in order.
+  const std::size_t kept = memo.Lines().size();
+  for (std::size_t i = 0; i < kept; ++i)
+    ASSERT_EQ(memo.Lines()[i], std::to_string(added - kept + i));
+
+  std::vector<std::string> many;
+  for (std::size_t i = 0; i < Memo::LineLimit + 1; ++i) many.push_back(std::to_string(i));
+  memo.SetLines(many);
+  EXPECT_EQ(memo.Lines(), std::vector<std::string>(many.begin() + 1, many.end()));
+}
+
 }  // namespace
 }  // namespace qv
