@@ -16,6 +16,7 @@
 #include "link/link_ui.h"
 #include "link/link_window.h"
 #include "link/status_window.h"
+#include "native/background_runner.h"
 #include "native/device_stack.h"
 #include "native/eq_painter.h"
 #include "native/ini_settings.h"
@@ -88,12 +89,15 @@ int main(int argc, char** argv) {
   qv::WindowLinkUi linkUi(form);
   qv::DeviceStack stack(linkUi, settings, &dialogs);
   qv::MainWindow window(stack.model(), stack.link(), form, dialogs, metrics);
+  // Made after the window and gone before it: the login's answers reach the window only while
+  // both exist.
+  qv::QtBackgroundRunner background;
   linkUi.Attach(window);
   qv::WindowLifecycle lifecycle(window);
   qv::AttachModeButtons(window);
   qv::AttachDevicePresets(window);
   qv::AttachPresetFiles(window);
-  qv::AttachUserLevel(window, settings);
+  qv::AttachUserLevel(window, settings, &background);
   lifecycle.RefreshPresetList = [&window](const qv::StorageSetup& storage) {
     window.presetFiles.PresetFolder = storage.folders.PresetFolder;
     qv::RefreshPresetList(window);

@@ -17,6 +17,11 @@ namespace {
 constexpr std::string_view Scheme = "pbkdf2-sha256";
 constexpr std::size_t SaltBytes = 16;
 constexpr std::size_t HashBytes = 32;
+constexpr std::size_t MaxSaltBytes = 64;
+
+bool IterationsAccepted(long long n) {
+  return n >= MinPasswordIterations && n <= MaxPasswordIterations;
+}
 
 std::string ToHex(const unsigned char* bytes, std::size_t size) {
   constexpr char digits[] = "0123456789abcdef";
@@ -66,7 +71,7 @@ bool SixDigits(std::string_view text) {
 }  // namespace
 
 std::string HashPassword(std::string_view clear, int iterations) {
-  if (iterations < 1 || clear.size() > INT_MAX) return {};
+  if (!IterationsAccepted(iterations) || clear.size() > INT_MAX) return {};
   std::array<unsigned char, SaltBytes> salt{};
   std::array<unsigned char, HashBytes> hash{};
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) return {};
@@ -81,10 +86,11 @@ bool VerifyPasswordHash(std::string_view encoded, std::string_view typed) {
   const std::vector<std::string> parts = SplitText(encoded, '$');
   if (parts.size() != 4 || parts[0] != Scheme || typed.size() > INT_MAX) return false;
   const auto iterations = ParseDecimal(parts[1]);
+  if (!iterations || !IterationsAccepted(*iterations)) return false;
+  if (parts[2].size() > 2 * MaxSaltBytes || parts[3].size() != 2 * HashBytes) return false;
   const auto salt = FromHex(parts[2]);
   const auto expected = FromHex(parts[3]);
-  if (!iterations || *iterations < 1 || !salt || !expected || expected->size() != HashBytes)
-    return false;
+  if (!salt || !expected) return false;
   std::array<unsigned char, HashBytes> actual{};
   if (!Derive(typed, salt->data(), salt->size(), *iterations, actual.data(), actual.size()))
     return false;

@@ -10,13 +10,20 @@
 namespace qv {
 
 inline constexpr int MasterPasswordIterations = 600000;
+// The work factors a stored hash may name. The file is edited by hand at times: a count beyond
+// the top would stall every login (INT_MAX iterations take hours), one below the bottom is no
+// hash worth the name. A hash outside the range matches nothing.
+inline constexpr int MinPasswordIterations = 1000;
+inline constexpr int MaxPasswordIterations = 2000000;
 
 // A new hash of the clear password with a fresh random salt; empty when no random salt could
-// be drawn.
+// be drawn or the iterations lie outside the accepted range.
 std::string HashPassword(std::string_view clear, int iterations = MasterPasswordIterations);
 
 // Whether the typed password gives the encoded hash. A text not in the encoded form (also a
-// clear password written into the settings by hand) matches nothing.
+// clear password written into the settings by hand), a work factor outside the accepted range
+// or a salt of more than 64 bytes matches nothing, at once. Slow (a good part of
+// a second at the default work factor): the window calls it off its interface thread.
 bool VerifyPasswordHash(std::string_view encoded, std::string_view typed);
 
 enum class MasterPasswordStatus { Ok, NotSixDigits, HashFailed, StoreFailed };

@@ -1,8 +1,11 @@
 #include "ui/users_level.h"
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "link/wire_protocol.h"
+#include "platform/background.h"
 #include "storage/master_password.h"
 #include "ui/form_texts.h"
 #include "ui/modes_dialogs.h"
@@ -33,23 +36,50 @@ void ShowUserLevelCaption(MainWindow& w, bool admin) {
   w.form.SetCaption(std::string(BaseCaption) + "[" + level + "]");
 }
 
-void Login(MainWindow& w, const Settings& settings) {
+namespace {
+
+// The login is accepted: online, the entered password becomes the expected old password.
+void Accept(MainWindow& w, const std::string& entered) {
+  if (!Online(w)) return;
+  w.CurrentPassword = entered;
+  w.Get<Edit>("SysPassEdit").SetText("");
+  w.Get("SysUserMangerGrop").SetEnabled(true);
+}
+
+void Refuse(MainWindow& w) {
+  TellInBox(w, "密码错误!", "Password error!", "prompt");
+  w.Get<Edit>("SysPassEdit").SetFocus();
+  ClearEdits(w, {"SysPassEdit", "SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"});
+}
+
+}  // namespace
+
+void Login(MainWindow& w, const Settings& settings, BackgroundRunner& runner,
+           std::shared_ptr<bool> checking) {
+  if (*checking) return;  // one master password check at a time
   Edit& pass = w.Get<Edit>("SysPassEdit");
   const std::string entered = pass.Text();
-  if (entered.size() == PasswordLength) {
-    w.CurrentPassword = PasswordOfDevice(w);
-    if (entered == w.CurrentPassword || IsMasterPassword(settings, entered)) {
-      if (Online(w)) {
-        w.CurrentPassword = entered;
-        pass.SetText("");
-        w.Get("SysUserMangerGrop").SetEnabled(true);
-      }
-      return;
-    }
-  }
-  TellInBox(w, "密码错误!", "Password error!", "prompt");
-  pass.SetFocus();
-  ClearEdits(w, {"SysPassEdit", "SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"});
+  if (entered.size() != PasswordLength) return Refuse(w);
+  w.CurrentPassword = PasswordOfDevice(w);
+  if (entered == w.CurrentPassword) return Accept(w, entered);
+  if (!HasMasterPassword(settings)) return Refuse(w);
+  // The master password's hash takes a good part of a second: it is checked off the interface
+  // thread, and the login button waits for the answer.
+  GlassButton& button = w.Get<GlassButton>("UserAdminBtn");
+  *checking = true;
+  button.SetEnabled(false);
+  auto matched = std::make_shared<bool>(false);
+  const std::string encoded = settings.Get(setting::UsersGroup, setting::MasterPassword, "");
+  runner.Run([encoded, entered, matched] { *matched = VerifyPasswordHash(encoded, entered); },
+             [&w, &button, entered, matched, checking] {
+               *checking = false;
+               button.SetEnabled(true);
+               if (*matched) {
+                 Accept(w, entered);
+               } else {
+                 Refuse(w);
+               }
+             });
 }
 
 void SwitchUserLevel(MainWindow& w) {
@@ -85,14 +115,21 @@ void ChangePassword(MainWindow& w) {
   if (Online(w)) TellInBox(w, "密码错误!", "Invalid password!", "information");
 }
 
-void AttachUserLevel(MainWindow& w, const Settings& settings) {
+void AttachUserLevel(MainWindow& w, const Settings& settings, BackgroundRunner* runner) {
   for (const char* name : PasswordEdits) {
     w.Get<Edit>(name).OnKeyPress = [](Edit&, char32_t& ch) {
       if (!PasswordKeyAccepted(ch)) ch = 0;
     };
   }
-  w.Get<GlassButton>("UserAdminBtn").OnClick = [&w, &settings](GlassButton&) {
-    Login(w, settings);
+  std::shared_ptr<BackgroundRunner> inline_;
+  if (!runner) {
+    inline_ = std::make_shared<InlineRunner>();
+    runner = inline_.get();
+  }
+  auto checking = std::make_shared<bool>(false);
+  w.Get<GlassButton>("UserAdminBtn").OnClick = [&w, &settings, runner, inline_,
+                                                checking](GlassButton&) {
+    Login(w, settings, *runner, checking);
   };
   w.Get<RadioButton>("UserRadioButton").OnClick = [&w](RadioButton&) { SwitchUserLevel(w); };
   w.Get<RadioButton>("AdminRadioButton").OnClick = [&w](RadioButton&) { SwitchUserLevel(w); };

@@ -80,29 +80,49 @@ TEST(MasterPassword, StoreFailureIsReported) {
             MasterPasswordStatus::StoreFailed);
 }
 
-// PBKDF2-HMAC-SHA256 of "passwd" with salt "salt" and one iteration (RFC 7914, section 11).
+// PBKDF2-HMAC-SHA256 of "Password" with salt "NaCl" and 80000 iterations, the first 32 bytes
+// (RFC 7914, section 11).
 constexpr const char* KnownHash =
-    "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc";
+    "pbkdf2-sha256$80000$4e61436c$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56";
 
 TEST(MasterPassword, PublishedTestVectorVerifies) {
-  EXPECT_TRUE(VerifyPasswordHash(KnownHash, "passwd"));
-  EXPECT_FALSE(VerifyPasswordHash(KnownHash, "passwe"));
+  EXPECT_TRUE(VerifyPasswordHash(KnownHash, "Password"));
+  EXPECT_FALSE(VerifyPasswordHash(KnownHash, "Passwore"));
 }
 
 TEST(MasterPassword, MalformedStoredTextsMatchNothing) {
-  const std::string good = KnownHash;
-  const char* cases[] = {
-      "passwd",  // a clear password written by hand is never compared in the clear
-      "pbkdf2-sha1$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc",
-      "pbkdf2-sha256$0$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc",
-      "pbkdf2-sha256$x$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc",
-      "pbkdf2-sha256$1$7361zz74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc",
-      "pbkdf2-sha256$1$$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc",
-      "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605",
-      "pbkdf2-sha256$1$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc$",
+  const std::string salt(2 * 65, 'a');
+  const std::string cases[] = {
+      "Password",  // a clear password written by hand is never compared in the clear
+      "pbkdf2-sha1$80000$4e61436c$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56",
+      "pbkdf2-sha256$x$4e61436c$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56",
+      "pbkdf2-sha256$80000$4e61zz6c$"
+      "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56",
+      "pbkdf2-sha256$80000$$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56",
+      "pbkdf2-sha256$80000$" + salt +
+          "$4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56",
+      "pbkdf2-sha256$80000$4e61436c$4ddcd8f60b98be21830cee5ef22701f9",
+      "pbkdf2-sha256$80000$4e61436c$"
+      "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56$",
       "",
   };
-  for (const char* stored : cases) EXPECT_FALSE(VerifyPasswordHash(stored, "passwd")) << stored;
+  for (const std::string& stored : cases)
+    EXPECT_FALSE(VerifyPasswordHash(stored, "Password")) << stored;
+}
+
+// A hand-edited work factor outside the accepted range is refused at once: a huge one would
+// otherwise stall the login for hours, a tiny one is no protection. (With the count 1 the hash is
+// the published one for "passwd" and salt "salt": only the count is wrong.)
+TEST(MasterPassword, WorkFactorsOutsideTheRangeMatchNothing) {
+  const std::string tail =
+      "$73616c74$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc";
+  for (const char* count : {"0", "1", "999", "2000001", "2147483647", "99999999999", "-600000"})
+    EXPECT_FALSE(VerifyPasswordHash("pbkdf2-sha256$" + std::string(count) + tail, "passwd"))
+        << count;
+  // The same password hashed at the range's bottom and at a count beyond its top.
+  EXPECT_TRUE(VerifyPasswordHash(HashPassword("123456", MinPasswordIterations), "123456"));
+  EXPECT_EQ(HashPassword("123456", MinPasswordIterations - 1), "");
+  EXPECT_EQ(HashPassword("123456", MaxPasswordIterations + 1), "");
 }
 
 }  // namespace

@@ -84,6 +84,55 @@ TEST_F(UsersTest, CorrectLoginOfflineUnlocksNothing) {
   EXPECT_TRUE(dialogs.Shown.empty());
 }
 
+// Work kept until the test runs it, as a thread pool would run it later.
+class HeldRunner : public BackgroundRunner {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    held.push_back({std::move(work), std::move(done)});
+  }
+  void Finish() {
+    auto jobs = std::move(held);
+    held.clear();
+    for (auto& [work, done] : jobs) {
+      work();
+      done();
+    }
+  }
+  std::vector<std::pair<std::function<void()>, std::function<void()>>> held;
+};
+
+// The master password's slow hash is checked off the interface thread: the window answers only
+// when the check does, and the login button waits for it. The device's password needs no check.
+TEST_F(UsersTest, TheMasterPasswordIsCheckedInTheBackground) {
+  ASSERT_EQ(SetMasterPassword(settings, "555666", FewIterations), MasterPasswordStatus::Ok);
+  HeldRunner runner;
+  AttachUserLevel(window, settings, &runner);
+  GlassButton& button = Get<GlassButton>("UserAdminBtn");
+  struct Case {
+    const char* typed;
+    bool checked;  // went to the background
+    bool accepted;
+  } cases[] = {{"123456", false, true}, {"555666", true, true}, {"555667", true, false}};
+  for (const Case& c : cases) {
+    Get("SysUserMangerGrop").SetEnabled(false);
+    dialogs.Clear();
+    Login(c.typed);
+    if (c.checked) {
+      ASSERT_EQ(runner.held.size(), 1u) << c.typed;
+      EXPECT_FALSE(button.Enabled()) << c.typed;
+      EXPECT_FALSE(LoggedIn()) << c.typed;
+      EXPECT_TRUE(dialogs.Shown.empty()) << c.typed;
+      button.Click();  // ignored while the check runs
+      EXPECT_EQ(runner.held.size(), 1u) << c.typed;
+      runner.Finish();
+    }
+    EXPECT_TRUE(runner.held.empty()) << c.typed;
+    EXPECT_TRUE(button.Enabled()) << c.typed;
+    EXPECT_EQ(LoggedIn(), c.accepted) << c.typed;
+    EXPECT_EQ(dialogs.Shown.size(), c.accepted ? 0u : 1u) << c.typed;
+  }
+}
+
 TEST_F(UsersTest, MasterPasswordThenAPasswordChange) {
   ASSERT_EQ(SetMasterPassword(settings, "555666", FewIterations), MasterPasswordStatus::Ok);
   Login("555666");
