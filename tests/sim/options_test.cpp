@@ -32,6 +32,30 @@ TEST(OptionsTest, ProcessorsFromTcpAndPtyOptions) {
   }
 }
 
+// Each processor reports its own identifier: the one --id gives it, else its TCP port, so that
+// many simulators on different ports can be told apart; processors on a pseudo-terminal only are
+// numbered in order.
+TEST(OptionsTest, IdentifiersNamedOrByPort) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<int> boundPorts;
+    std::vector<int> ids;
+  } cases[] = {
+      {{"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"}, {40001, 40002}, {40001, 40002}},
+      {{"--tcp", "127.0.0.1:6001", "--id", "7", "--pty"}, {6001}, {7}},
+      {{"--pty", "--pty", "--id", "0"}, {0, 0}, {1, 0}},
+      {{"--tcp", "127.0.0.1:0", "--id", "65535", "--pty", "--pty"}, {5555, 0}, {65535, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ParsedOptions r = ParseOptions(c.args);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.options.processors.size(), c.ids.size());
+    for (std::size_t i = 0; i < c.ids.size(); ++i)
+      EXPECT_EQ(DefaultIdentifier(r.options.processors[i], i, c.boundPorts[i]), c.ids[i]) << i;
+  }
+}
+
 TEST(OptionsTest, ValuesAreTaken) {
   const ParsedOptions r = ParseOptions(
       {"--model", "3", "--busy-ms", "20", "--password", "012345", "--log", "/tmp/x.log", "--help"});
@@ -58,6 +82,10 @@ TEST(OptionsTest, RefusedCommandLines) {
       {"--password", "12345a"},
       {"--busy-ms", "1e3"},
       {"--frobnicate"},
+      {"--id", "3"},  // names no processor
+      {"--tcp", "127.0.0.1:0", "--id", "65536"},
+      {"--tcp", "127.0.0.1:0", "--id", "-1"},
+      {"--tcp", "127.0.0.1:0", "--id"},
   };
   for (const auto& args : cases) {
     EXPECT_NE(ParseOptions(args).error, "") << testing::PrintToString(args);

@@ -18,9 +18,9 @@ using clitest::Sim;
 using clitest::SimImage;
 using clitest::TempDir;
 
-constexpr const char* FirstId = "5156-0001";  // the simulator's processors are 5156h 0001h, ...
-constexpr const char* SecondId = "5156-0002";
-constexpr int ReadBackWords = 84;  // a block read stores indexes 0..83
+constexpr const char* FirstId = "5156-0001";   // 5156h 0001h: the simulators below say --id 1
+constexpr const char* SecondId = "5156-0002";  // and --id 2
+constexpr int ReadBackWords = 84;              // a block read stores indexes 0..83
 
 // The words of channels 1..17 a block read carries where the file and the device differ.
 std::vector<std::string> Differences(const Model& file, const SimImage& sim) {
@@ -53,7 +53,7 @@ enum class Line { Tcp, Serial };
 class CliRoundTrip : public ::testing::TestWithParam<Line> {};
 
 TEST_P(CliRoundTrip, BackupThenRestoreThenDiffShowsNothing) {
-  Sim sim({"--tcp", "127.0.0.1:0", "--pty"});
+  Sim sim({"--tcp", "127.0.0.1:0", "--pty", "--id", "1"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   // A pseudo-terminal takes any rate; the option is passed on all the same.
   const std::string device =
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CliRoundTrip, ::testing::Values(Line::Tcp, Line:
                          });
 
 TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
-  Sim sim({"--tcp", "127.0.0.1:0"});
+  Sim sim({"--tcp", "127.0.0.1:0", "--id", "1"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   const std::string device = sim.Device(0);
   TempDir dir;
@@ -169,7 +169,7 @@ TEST(CliPartialFiles, RestoreAndDiffTouchOnlyTheWordsTheFileCarries) {
 }
 
 TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
-  Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
+  Sim sim({"--tcp", "127.0.0.1:0", "--id", "1", "--tcp", "127.0.0.1:0", "--id", "2"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   TempDir dir;
   const CliResult gain =
@@ -196,7 +196,7 @@ TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
 }
 
 TEST(CliDevices, ADeadDeviceFailsOnlyItsOwnRow) {
-  Sim sim({"--tcp", "127.0.0.1:0", "--tcp", "127.0.0.1:0"});
+  Sim sim({"--tcp", "127.0.0.1:0", "--id", "1", "--tcp", "127.0.0.1:0", "--id", "2"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   const std::string dead = "tcp://127.0.0.1:" + std::to_string(clitest::DeadPort());
   TempDir dir;
@@ -258,7 +258,7 @@ TEST(CliDevices, BackupNamesNeverCollideAndOldNamesAreKnown) {
 }
 
 TEST(CliDevices, InfoAndDumpShowWhatTheDeviceHolds) {
-  Sim sim({"--tcp", "127.0.0.1:0"});
+  Sim sim({"--tcp", "127.0.0.1:0", "--id", "1"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   std::vector<std::string> names;
   ASSERT_TRUE(sim.Control({"names"}, &names));

@@ -27,7 +27,6 @@ using faulttest::FaultLine;
 constexpr int TimeoutSeconds = 10;
 // How long past its time-out the tool may take to say goodbye and end before the test gives up.
 constexpr int GraceSeconds = 5;
-constexpr const char* DeviceId = "208220001";
 constexpr int ReadBackWords = 84;
 
 enum class Expect { Fails, SucceedsOrFails };
@@ -61,7 +60,7 @@ constexpr FaultCase FaultCases[] = {
 };
 
 struct BoundedRun {
-  int status = -1;    // exit status; -1 when killed or not started
+  int status = -1;     // exit status; -1 when killed or not started
   bool ended = false;  // ended by itself within the limit
   double seconds = 0;
   std::string out, err;
@@ -124,8 +123,9 @@ TEST_P(FaultMatrixTest, BackupEndsInTimeWithACompleteFileOrAReason) {
   std::optional<clitest::SimImage> image;
   std::string device;
   if (faulttest::Relays(c.fault)) {
-    sim = std::make_unique<Sim>(c.serial ? std::vector<std::string>{"--pty"}
-                                         : std::vector<std::string>{"--tcp", "127.0.0.1:0"});
+    sim = std::make_unique<Sim>(
+        c.serial ? std::vector<std::string>{"--pty", "--id", "1"}
+                 : std::vector<std::string>{"--tcp", "127.0.0.1:0", "--id", "1"});
     ASSERT_TRUE(sim->Started()) << "quelvox-sim: " << clitest::SimProgram();
     ASSERT_TRUE(clitest::MarkImage(*sim, 0, 3));
     image = sim->Dump();
@@ -137,9 +137,8 @@ TEST_P(FaultMatrixTest, BackupEndsInTimeWithACompleteFileOrAReason) {
   TempDir dir;
   const std::filesystem::path out = dir.path() / "backups";
 
-  const BoundedRun run = RunCliWithin({"backup", "--out", out.string(), "--device",
-                                       line.Address(), "--timeout",
-                                       std::to_string(TimeoutSeconds)},
+  const BoundedRun run = RunCliWithin({"backup", "--out", out.string(), "--device", line.Address(),
+                                       "--timeout", std::to_string(TimeoutSeconds)},
                                       dir, TimeoutSeconds + GraceSeconds);
   ASSERT_TRUE(run.ended) << "still running after " << run.seconds << " s\n" << run.err;
   if (c.fault == Fault::StopContinue || c.fault == Fault::Kill) {
@@ -148,10 +147,13 @@ TEST_P(FaultMatrixTest, BackupEndsInTimeWithACompleteFileOrAReason) {
 
   if (run.status == 0) {
     EXPECT_EQ(c.expect, Expect::SucceedsOrFails) << run.out << run.err;
-    ASSERT_EQ(FilesIn(out), std::vector<std::string>{std::string(DeviceId) + ".Nddt"});
+    const std::vector<std::string> files = FilesIn(out);
+    ASSERT_EQ(files.size(), 1u);
+    const std::filesystem::path file = files[0];
+    ASSERT_EQ(file.extension(), ".Nddt");
     ASSERT_TRUE(image);
     Model m;
-    ASSERT_EQ(LoadPresetFile(out, DeviceId, m).status, PresetStatus::Ok);
+    ASSERT_EQ(LoadPresetFile(out, file.stem().string(), m).status, PresetStatus::Ok);
     for (int ch = 1; ch < clitest::SimChannels; ++ch)
       for (int i = 0; i < ReadBackWords && i <= ParamCount[ch]; ++i)
         ASSERT_EQ(m.DeviceImage[ch][i], (*image)[ch][i]) << "word " << ch << "/" << i;

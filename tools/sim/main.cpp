@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
     config.model = opt.model;
     config.busyMs = opt.busyMs;
     config.identity.password = opt.password;
-    config.identity.idLow = static_cast<std::uint16_t>(i + 1);
     const std::string tag = "P" + std::to_string(i) + " ";
     auto log = [&logFile, now, tag](bool problem, const std::string& line) {
       if (logFile.is_open()) {
@@ -147,6 +146,8 @@ int main(int argc, char** argv) {
       }
       PrintLine("serial: " + host->PtyPath());
     }
+    host->device().SetIdentifier(
+        static_cast<std::uint16_t>(DefaultIdentifier(p, i, p.tcpPort ? host->TcpPort() : 0)));
     devices.push_back(&host->device());
     hosts.push_back(std::move(host));
   }

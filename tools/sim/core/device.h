@@ -61,6 +61,11 @@ class Device {
   void SetSerialNoise(int count) { noise_ = count; }
   // The model a hello must name from now on (a hello naming another is answered with status 15).
   void SetModel(int model) { config_.model = model; }
+  // The identifier's low word (ChSystem word 3), kept through a factory restore.
+  void SetIdentifier(std::uint16_t low) {
+    config_.identity.idLow = low;
+    image_[0][3] = low;
+  }
   // The health byte of every status acknowledgement from now on (HealthyStatus: all is well).
   void SetHealth(std::uint8_t health) { health_ = health; }
   // Pushes ChSystem word index (the normal volumes 21..23) on every link that has said hello.

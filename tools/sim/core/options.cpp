@@ -1,6 +1,7 @@
 #include "sim/core/options.h"
 
 #include <charconv>
+#include <cstddef>
 
 namespace qv::sim {
 
@@ -36,6 +37,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       } else {
         o.processors.push_back({std::nullopt, true});
       }
+    } else if (a == "--id") {
+      if (!hasValue) return fail(a + " needs a value");
+      if (o.processors.empty()) return fail("--id follows the --tcp or --pty it names");
+      int id = 0;
+      if (!ParseInt(args[++i], 0, 65535, id)) return fail("bad identifier " + args[i]);
+      o.processors.back().id = id;
+      lastWasTcp = wasTcp;  // "--tcp ... --id N --pty" is still one processor
     } else if (a == "--tcp" || a == "--model" || a == "--busy-ms" || a == "--password" ||
                a == "--log") {
       if (!hasValue) return fail(a + " needs a value");
@@ -68,6 +76,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   return r;
 }
 
+int DefaultIdentifier(const ProcessorOptions& p, std::size_t index, int boundTcpPort) {
+  if (p.id) return *p.id;
+  if (p.tcpPort) return boundTcpPort;
+  return static_cast<int>(index) + 1;
+}
+
 std::string UsageText() {
   return R"(Usage: quelvox-sim [options]
 Simulated karaoke processor: answers the control program over TCP and a pseudo-terminal.
@@ -76,6 +90,9 @@ Simulated karaoke processor: answers the control program over TCP and a pseudo-t
                         for several processors. Each prints "tcp: 127.0.0.1:<port>".
   --pty                 a serial line on a pseudo-terminal, printed as "serial: /dev/pts/N".
                         Right after --tcp it belongs to that processor, else to a new one.
+  --id N                the identifier's low word (0..65535) of the processor of the --tcp
+                        or --pty before it. Default: its TCP port, so that every port reports
+                        its own identifier; a processor on a pseudo-terminal only is 1, 2, ...
   --model N             the processor's model (default 1); a hello naming another model
                         is answered with status 15.
   --busy-ms MS          time a save, load or factory restore takes (default 1500).

@@ -11,7 +11,13 @@ constexpr int DefaultTcpPort = 5000;
 struct ProcessorOptions {
   std::optional<int> tcpPort;  // listen on 127.0.0.1:port (0 = a free port)
   bool pty = false;            // open a pseudo-terminal for the serial line
+  std::optional<int> id;       // the identifier's low word; unset: DefaultIdentifier
 };
+
+// The identifier's low word of processor index (from 0) unless --id names one: its TCP port, so
+// that processors on different ports, in one simulator or in many, report different
+// identifiers; a processor on a pseudo-terminal only is numbered 1, 2, ... in order.
+int DefaultIdentifier(const ProcessorOptions& p, std::size_t index, int boundTcpPort);
 
 struct SimOptions {
   std::vector<ProcessorOptions> processors;
