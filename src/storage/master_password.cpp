@@ -82,19 +82,26 @@ std::string HashPassword(std::string_view clear, int iterations) {
   return encoded;
 }
 
-bool VerifyPasswordHash(std::string_view encoded, std::string_view typed) {
+std::optional<PasswordHashParts> ParsePasswordHash(std::string_view encoded) {
   const std::vector<std::string> parts = SplitText(encoded, '$');
-  if (parts.size() != 4 || parts[0] != Scheme || typed.size() > INT_MAX) return false;
+  if (parts.size() != 4 || parts[0] != Scheme) return std::nullopt;
   const auto iterations = ParseDecimal(parts[1]);
-  if (!iterations || !IterationsAccepted(*iterations)) return false;
-  if (parts[2].size() > 2 * MaxSaltBytes || parts[3].size() != 2 * HashBytes) return false;
-  const auto salt = FromHex(parts[2]);
-  const auto expected = FromHex(parts[3]);
-  if (!salt || !expected) return false;
+  if (!iterations || !IterationsAccepted(*iterations)) return std::nullopt;
+  if (parts[2].size() > 2 * MaxSaltBytes || parts[3].size() != 2 * HashBytes) return std::nullopt;
+  auto salt = FromHex(parts[2]);
+  auto hash = FromHex(parts[3]);
+  if (!salt || !hash) return std::nullopt;
+  return PasswordHashParts{*iterations, std::move(*salt), std::move(*hash)};
+}
+
+bool VerifyPasswordHash(std::string_view encoded, std::string_view typed) {
+  const auto parts = ParsePasswordHash(encoded);
+  if (!parts || typed.size() > INT_MAX) return false;
   std::array<unsigned char, HashBytes> actual{};
-  if (!Derive(typed, salt->data(), salt->size(), *iterations, actual.data(), actual.size()))
+  if (!Derive(typed, parts->salt.data(), parts->salt.size(), parts->iterations, actual.data(),
+              actual.size()))
     return false;
-  const bool same = CRYPTO_memcmp(actual.data(), expected->data(), HashBytes) == 0;
+  const bool same = CRYPTO_memcmp(actual.data(), parts->hash.data(), HashBytes) == 0;
   OPENSSL_cleanse(actual.data(), actual.size());
   return same;
 }

@@ -2,8 +2,10 @@
 // The master administrator password: a six-digit password that the login accepts besides the
 // device's own. The setting MasterPassword of [Users] holds only a salted PBKDF2-HMAC-SHA256
 // hash, "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"; empty means no master password.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/settings.h"
 
@@ -19,6 +21,14 @@ inline constexpr int MaxPasswordIterations = 2000000;
 // A new hash of the clear password with a fresh random salt; empty when no random salt could
 // be drawn or the iterations lie outside the accepted range.
 std::string HashPassword(std::string_view clear, int iterations = MasterPasswordIterations);
+
+// The parts of a stored hash, checked for form and range (nothing is derived, so it is quick).
+struct PasswordHashParts {
+  int iterations = 0;
+  std::vector<unsigned char> salt;  // 1..64 bytes
+  std::vector<unsigned char> hash;  // 32 bytes
+};
+std::optional<PasswordHashParts> ParsePasswordHash(std::string_view encoded);
 
 // Whether the typed password gives the encoded hash. A text not in the encoded form (also a
 // clear password written into the settings by hand), a work factor outside the accepted range
