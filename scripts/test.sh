@@ -69,7 +69,8 @@ run_tests "g++, without the realtime tests" --test-dir "$gcc_build" -j "$jobs" -
 # checked (lintian, desktop entry, metainfo, --version and --help of each program).
 scripts/check-package.sh "$gcc_build"
 
-fuzz_seconds=${QV_FUZZ_SECONDS:-30}
+# A short run of each fuzzer on its corpus (scripts/fuzz.sh runs them long and keeps new inputs).
+fuzz_seconds=${QV_FUZZ_SECONDS:-10}
 for f in "$build"/tests/fuzz/*_fuzz; do
   [ -x "$f" ] || continue
   name=$(basename "$f")

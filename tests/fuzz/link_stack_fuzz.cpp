@@ -1,0 +1,239 @@
+// The whole link stack under a hostile line: the real link controller with its timers on the
+// manual clock, a scripted processor behind fake USB, serial and TCP ports, and the input as a
+// script of steps: clock ticks, bytes of noise, reply-shaped frames with a wrong checksum, damaged
+// or lost answers of the device, and the user's buttons. After every step:
+// - the send queue is within its 240 slots and the progress figure within 0..106;
+// - the link is in one of the states it can be in (link state, transport, transfer, waits);
+// - nothing was stored from a frame whose checksum failed: every word of the image that changed
+//   while bytes arrived is a word a sound block reply of that delivery carried, at its place,
+//   and a slot name changed only by a sound name reply.
+//
+// The noise and the damaged frames' bodies never hold the tag byte 4Bh, and the device's answers
+// are damaged only past their header, so that the line's framing stays where the device put it:
+// every frame the link sees is then one this program knows to be sound or damaged.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "link/controller_fakes.h"
+
+namespace {
+
+using namespace qv;
+using qv::test::ControllerRig;
+
+// The input, read a byte at a time; zero once it is used up.
+class Script {
+ public:
+  Script(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool More() const { return at_ < size_; }
+  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+bool Sound(std::span<const std::uint8_t> f) {
+  return f.size() >= 4 && f[1] == TagByte && f.size() == f[2] + 3u &&
+         Checksum(f.first(f.size() - 1)) == f.back();
+}
+
+struct Stack {
+  ControllerRig rig;
+  int transport = TransportTcp;
+  int damageNext = -1;  // flips a bit of the device's next answer: byte 4 + n / 8, bit n % 8
+  bool dropNext = false;
+
+  using Word = std::tuple<int, int, int>;  // channel, index, word
+
+  explicit Stack(int which) : transport(which) {
+    rig.device.damage = [this](const test::DeviceFrame&, Bytes& answer) {
+      if (damageNext < 0 || answer.size() < 6) return;
+      const std::size_t at = 4 + static_cast<std::size_t>(damageNext / 8) % (answer.size() - 4);
+      answer[at] ^= static_cast<std::uint8_t>(1u << (damageNext % 8));
+      damageNext = -1;
+    };
+    rig.device.answers = [this](const test::DeviceFrame&) {
+      const bool answer = !dropNext;
+      dropNext = false;
+      return answer;
+    };
+    rig.device.toTcp = [this](const Bytes& b) {
+      if (rig.tcp.OnBytes && rig.tcp.IsActive()) Checked(b, [&] { rig.tcp.OnBytes(b); });
+    };
+    rig.device.toSerial = [this](const Bytes& b) {
+      if (rig.serial.OnBytes && rig.serial.IsOpen()) Checked(b, [&] { rig.serial.OnBytes(b); });
+    };
+    rig.device.toUsb = [this](const Bytes& b) {
+      if (rig.hid.OnReport && rig.hid.IsOpen()) Checked(b, [&] { rig.hid.OnReport(b); });
+    };
+    if (which == TransportUsb) rig.hid.devices = {test::Processor()};
+    if (which == TransportUart) rig.system.ports = {"ttyS2"};
+    rig.settings.Set(setting::LinkGroup, setting::DeviceAddress, "127.0.0.1");
+    rig.settings.Set(setting::LinkGroup, setting::DevicePort, "5000");
+    rig.tcp.reachable = which == TransportTcp;
+    rig.Create();
+  }
+
+  // Delivers bytes (one whole frame of the device, noise or a damaged frame) and checks that only
+  // sound frames among them stored anything, and only what they carried.
+  template <class Deliver>
+  void Checked(const Bytes& bytes, Deliver deliver) {
+    const auto imageBefore = rig.model.DeviceImage;
+    const auto namesBefore = rig.link.ModeNames;
+    std::set<Word> carried;
+    std::set<int> namedSlots;
+    if (Sound(bytes) && bytes.size() > 8 && bytes[4] == 0) {
+      const int kind = bytes[5];
+      if (kind == RegBlockRead) {
+        const int count = bytes[2] > 7 ? (bytes[2] - 6) / 2 : 0;
+        for (int j = 0; j < count && 9 + 2 * j < static_cast<int>(bytes.size()) - 1; ++j)
+          carried.insert({bytes[6], bytes[7] + j, bytes[8 + 2 * j] * 256 + bytes[9 + 2 * j]});
+      } else if (kind == RegModeName) {
+        namedSlots.insert(bytes[7]);
+      }
+    }
+    deliver();
+    for (int c = 0; c < ChannelCount; ++c)
+      for (int i = 0; i < ImageWidth; ++i) {
+        const int now = rig.model.DeviceImage[c][i];
+        if (now != imageBefore[c][i] && !carried.count({c, i, now})) __builtin_trap();
+      }
+    for (std::size_t s = 0; s < namesBefore.size(); ++s)
+      if (rig.link.ModeNames[s] != namesBefore[s] && !namedSlots.count(static_cast<int>(s)))
+        __builtin_trap();
+  }
+
+  void Deliver(const Bytes& bytes) {
+    switch (transport) {
+      case TransportUsb:
+        if (rig.hid.OnReport && rig.hid.IsOpen()) Checked(bytes, [&] { rig.hid.OnReport(bytes); });
+        break;
+      case TransportUart:
+        if (rig.serial.OnBytes && rig.serial.IsOpen())
+          Checked(bytes, [&] { rig.serial.OnBytes(bytes); });
+        break;
+      default:
+        if (rig.tcp.OnBytes && rig.tcp.IsActive()) Checked(bytes, [&] { rig.tcp.OnBytes(bytes); });
+        break;
+    }
+  }
+
+  void CheckStates() const {
+    const Link& k = rig.link;
+    if (k.QueueCount < 0 || k.QueueCount > MaxPending) __builtin_trap();
+    if (k.Status.percent < 0 || k.Status.percent > 106) __builtin_trap();
+    if (k.SaveProgress < 0 || k.SaveProgress > 100) __builtin_trap();
+    if (k.LinkState < LinkOffline || k.LinkState > LinkOnline) __builtin_trap();
+    if (k.Transport < TransportUsb || k.Transport > TransportTcp) __builtin_trap();
+    if (k.ReplyState != 0 && k.ReplyState != 2 && k.ReplyState != 3 && k.ReplyState != 4)
+      __builtin_trap();
+    if (k.PendingEvent != 0 && k.PendingEvent != 2 && k.PendingEvent != 3) __builtin_trap();
+    if (k.TransferDirection != 0 && k.TransferDirection != 1) __builtin_trap();
+    if (k.TransferIndex < 0 || k.TransferIndex > MaxChannel + 1) __builtin_trap();
+    if (k.HoldCounter < 0 || k.HoldCounter > 51) __builtin_trap();
+  }
+};
+
+Bytes Noise(Script& s) {
+  Bytes b(s.Next() % 64);
+  for (auto& x : b) {
+    x = s.Next();
+    if (x == TagByte) x = 0;  // noise never looks like the start of a frame
+  }
+  return b;
+}
+
+// A frame of a reply's shape whose checksum is wrong.
+Bytes DamagedFrame(Script& s, int transport) {
+  static constexpr std::array<int, 8> Kinds{RegBlockRead, RegModeName, RegStatus, RegLoad,
+                                            21,           22,          23,        RegDeviceId};
+  Bytes f(transport == TransportUsb ? 30 : 29 + s.Next() % 2);
+  f[0] = transport == TransportUsb ? StartByte : SerialSync;
+  f[1] = TagByte;
+  f[2] = static_cast<std::uint8_t>(f.size() - 3);
+  f[3] = s.Next() % 2 ? CmdRead : CmdWrite;
+  f[4] = s.Next() % 4 == 0 ? 1 : 0;
+  f[5] = static_cast<std::uint8_t>(Kinds[s.Next() % Kinds.size()]);
+  for (std::size_t i = 6; i + 1 < f.size(); ++i) {
+    f[i] = s.Next();
+    if (f[i] == TagByte) f[i] = 0;
+  }
+  f.back() = static_cast<std::uint8_t>(Checksum(std::span(f).first(f.size() - 1)) + 1 +
+                                       s.Next() % 255);
+  return f;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Script s(data, size);
+  Stack stack(s.Next() % 3);
+  ControllerRig& rig = stack.rig;
+  for (int step = 0; step < 400 && s.More(); ++step) {
+    switch (s.Next() % 10) {
+      case 0:
+        rig.clock.Advance(s.Next() * 10);
+        break;
+      case 1:
+        rig.clock.Advance(s.Next());
+        break;
+      case 2:
+        stack.Deliver(Noise(s));
+        break;
+      case 3:
+        stack.Deliver(DamagedFrame(s, stack.transport));
+        break;
+      case 4:
+        stack.damageNext = s.Next() * 8 + s.Next() % 8;
+        break;
+      case 5:
+        stack.dropNext = true;
+        break;
+      case 6:
+        rig.device.silent = !rig.device.silent;
+        break;
+      case 7: {
+        const int channel = s.Next() % ChannelCount;
+        const int index = s.Next() % (ParamCount[channel] + 1);
+        rig.link.SendParam(MakeCode(channel, index), s.Next() * 256 + s.Next());
+        break;
+      }
+      case 8:
+        switch (s.Next() % 6) {
+          case 0:
+            rig.controller->LinkBtnClick();
+            break;
+          case 1:
+            rig.controller->UnlinkbtnClick();
+            break;
+          case 2:
+            rig.controller->HandleLinkEvent(EventWriteAll);
+            break;
+          case 3:
+            rig.controller->HandleLinkEvent(EventRefresh);
+            break;
+          case 4:
+            rig.controller->HandleLinkEvent(EventReadAgain);
+            break;
+          default:
+            rig.controller->TcpBtnClick();
+            break;
+        }
+        break;
+      default:
+        rig.device.helloStatus = s.Next() % 8 == 0 ? 15 : 2;
+        break;
+    }
+    stack.CheckStates();
+  }
+  return 0;
+}
