@@ -167,8 +167,8 @@ Bytes DamagedFrame(Script& s, int transport) {
     f[i] = s.Next();
     if (f[i] == TagByte) f[i] = 0;
   }
-  f.back() = static_cast<std::uint8_t>(Checksum(std::span(f).first(f.size() - 1)) + 1 +
-                                       s.Next() % 255);
+  f.back() =
+      static_cast<std::uint8_t>(Checksum(std::span(f).first(f.size() - 1)) + 1 + s.Next() % 255);
   return f;
 }
 
