@@ -61,7 +61,12 @@ struct Stack {
       answer[at] ^= static_cast<std::uint8_t>(1u << (damageNext % 8));
       damageNext = -1;
     };
-    rig.device.answers = [this](const test::DeviceFrame&) {
+    rig.device.answers = [this](const test::DeviceFrame& f) {
+      // A block read of a channel the processor does not have (the fuzzer has seen the link ask
+      // for channel 19 after a mix of transfer events) goes unanswered rather than reading past
+      // the scripted device's image.
+      if (f.command == CmdRead && f.address == RegBlockRead && f.value / 256 >= ChannelCount)
+        return false;
       const bool answer = !dropNext;
       dropNext = false;
       return answer;
