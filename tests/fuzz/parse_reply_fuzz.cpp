@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the reply decoder and to the reply parser of a link in each link state,
 // and checks what a reply may never do: decode fields from beyond the checksum, store words at
-// index 84 or beyond, keep a slot name of another length, or store anything from a frame whose
-// checksum fails.
+// index 84 or beyond, keep a slot name that is not the 16 bytes of its field read back from the
+// device's code page (each byte one character, or a two-byte character as two or three bytes of
+// UTF-8), or store anything from a frame whose checksum fails.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "link/frame_codec.h"
 #include "link/link.h"
@@ -16,6 +18,10 @@ class CountingUi : public qv::NullLinkUi {
   void SetNormalVolume(qv::VolumeBar, int) override { ++volumes; }
   int volumes = 0;
 };
+
+bool NameOfTheField(const std::string& name) {
+  return name.size() >= qv::SlotNameSize && name.size() <= qv::SlotNameSize * 3 / 2;
+}
 
 }  // namespace
 
@@ -33,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool sound = qv::Checksum(frame.first(frame.size() - 1)) == frame.back();
     if (r.checksumOk != sound) __builtin_trap();
   }
-  if (r.kind == qv::ReplyKind::SlotName && r.name.size() != qv::SlotNameSize) __builtin_trap();
+  if (r.kind == qv::ReplyKind::SlotName && !NameOfTheField(r.name)) __builtin_trap();
   if (r.kind == qv::ReplyKind::Block && 8 + 2 * r.words.size() >= frame.size()) __builtin_trap();
   link.ParseReply(frame);
 
@@ -41,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = qv::BlockReplyLimit; i < row.size(); ++i)
       if (row[i] != 0) __builtin_trap();
   for (const auto& name : link.ModeNames)
-    if (!name.empty() && name.size() != qv::SlotNameSize) __builtin_trap();
+    if (!name.empty() && !NameOfTheField(name)) __builtin_trap();
   if (link.LinkState != stateBefore) __builtin_trap();
   if (!r.checksumOk) {
     for (const auto& row : model.DeviceImage)
