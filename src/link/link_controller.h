@@ -81,6 +81,7 @@ class LinkController {
   LinkWindow& window_;
   SerialReceiver serialRx_;
   TcpFramer tcpRx_;
+  std::string deniedPath_;  // the USB device the user was told they may not open
 };
 
 }  // namespace qv

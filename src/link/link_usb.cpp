@@ -3,6 +3,7 @@
 
 #include "link/hid_devices.h"
 #include "link/link_controller.h"
+#include "link/usb_access.h"
 
 namespace qv {
 
@@ -30,19 +31,28 @@ void LinkController::SelectHidDevice(int last) {
     for (int i = 0; i < end; ++i)
       if (IsProcessor(window_.DevListBox[i].device)) found = &window_.DevListBox[i].device;
   }
-  // A device that cannot be opened (no access to it) counts as absent.
+  // A device that cannot be opened counts as absent. When that is for lack of permission, the
+  // user is told so and how to fix it, once for each time the device appears.
   if (found && hid && hid->Open(found->path)) {
+    deniedPath_.clear();
     link_.ShowLinkStatus(1, {}, 0);
     link_.Transport = TransportUsb;
     LinkBtnClick();
     return;
   }
+  const bool denied = found && hid && hid->LastOpenFailure() == HidOpenFailure::PermissionDenied;
+  const bool tell = denied && deniedPath_ != found->path;
+  deniedPath_ = denied ? found->path : std::string();
   if (hid && hid->IsOpen()) hid->Open({});
+  if (tell) link_.ShowBilingualMessage(UsbAccessDeniedChinese, UsbAccessDeniedEnglish);
   if (link_.Transport != TransportUsb) return;
   if (link_.LinkState != LinkOnline) {
     link_.Transport = TransportUart;
     LinkBtnClick();
   } else {
+    // Pulled out while online: the user is told, as for any dropped link, and the link goes to
+    // off-line mode, so that plugging it in again connects.
+    HandleLinkEvent(7);
     link_.ShowLinkStatus(0, {}, 0);
   }
 }

@@ -91,7 +91,8 @@ std::string HidrawDescriptorFile(const std::string& devicePath) {
   return "/sys/class/hidraw/hidraw" + number + "/device/report_descriptor";
 }
 
-HidapiPort::HidapiPort() : watch_(new QTimer), poll_(new QTimer) {
+HidapiPort::HidapiPort(std::unique_ptr<HidHotplug> hotplug)
+    : hotplug_(std::move(hotplug)), watch_(new QTimer), poll_(new QTimer) {
 #ifdef QV_HAVE_HIDAPI
   hid_init();
 #endif
@@ -101,11 +102,39 @@ HidapiPort::HidapiPort() : watch_(new QTimer), poll_(new QTimer) {
   watch_->setInterval(0);  // the first look happens as soon as the event loop runs
   QObject::connect(watch_.get(), &QTimer::timeout, [this] { Watch(); });
   watch_->start();
+  if (hotplug_ && hotplug_->Descriptor() >= 0) {
+    hotplugNotifier_ =
+        std::make_unique<QSocketNotifier>(hotplug_->Descriptor(), QSocketNotifier::Read);
+    QObject::connect(hotplugNotifier_.get(), &QSocketNotifier::activated,
+                     [this] { HotplugNotice(); });
+  }
 }
 
 HidapiPort::~HidapiPort() {
   watch_->stop();
+  hotplugNotifier_.reset();
   CloseDevice();
+}
+
+HidOpenFailure OpenFailureFromErrno(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return HidOpenFailure::PermissionDenied;
+    default:
+      return HidOpenFailure::NoDevice;
+  }
+}
+
+void HidapiPort::HotplugNotice() {
+  if (!hotplug_->Consume()) {
+    // The source broke: from now on, enumerate on the timer.
+    hotplugNotifier_.reset();
+    hotplug_.reset();
+    if (started_) watch_->start(WatchIntervalMs);
+    return;
+  }
+  if (started_) Watch();
 }
 
 std::vector<HidDeviceInfo> HidapiPort::Enumerate() {
@@ -128,12 +157,27 @@ std::vector<HidDeviceInfo> HidapiPort::Enumerate() {
 
 bool HidapiPort::Open(const std::string& path) {
   CloseDevice();
+  reopened_ = false;
+  openFailure_ = HidOpenFailure::None;
   if (path.empty()) return true;
+  if (path == broken_) {
+    openFailure_ = HidOpenFailure::Unusable;
+    return false;
+  }
+  return OpenDevice(path);
+}
+
+bool HidapiPort::OpenDevice(const std::string& path) {
 #ifdef QV_HAVE_HIDAPI
+  errno = 0;
   hid_device* device = hid_open_path(path.c_str());
-  if (device == nullptr) return false;
+  if (device == nullptr) {
+    openFailure_ = OpenFailureFromErrno(errno);
+    return false;
+  }
   if (hid_set_nonblocking(device, 1) != 0) {
     hid_close(device);
+    openFailure_ = HidOpenFailure::Unusable;
     return false;
   }
   const HidReportSizes sizes = ParseHidReportSizes(ReadDescriptor(device, path));
@@ -144,6 +188,8 @@ bool HidapiPort::Open(const std::string& path) {
   poll_->start();
   return true;
 #else
+  (void)path;
+  openFailure_ = HidOpenFailure::NoDevice;
   return false;
 #endif
 }
@@ -166,6 +212,9 @@ bool HidapiPort::WriteReport(const Bytes& report, std::string& errorText, int& e
 #ifdef QV_HAVE_HIDAPI
   Bytes padded(report);
   padded.resize(static_cast<std::size_t>(outputLength_), 0);
+  // The frame's first byte is the report ID of a device that numbers its reports. One that does
+  // not takes the report ID 0, which hidraw does not send: the device receives the bytes after it.
+  if (!usesReportIds_) padded[0] = 0;
   errno = 0;
   const int written = hid_write(device_, padded.data(), padded.size());
   const int systemError = errno;
@@ -204,11 +253,22 @@ void HidapiPort::CloseDevice() {
 void HidapiPort::Watch() {
   const bool first = !started_;
   started_ = true;
-  if (first) watch_->setInterval(WatchIntervalMs);
+  if (first) {
+    if (hotplugNotifier_) {
+      watch_->stop();  // from now on the hot-plug notices call
+    } else {
+      watch_->setInterval(WatchIntervalMs);
+    }
+  }
 
   std::vector<HidDeviceInfo> now = Enumerate();
   const HidDeviceSetChange change = CompareDeviceSets(known_, now);
   known_ = std::move(now);
+  // A device treated as gone may be opened again once it has really left and come back.
+  if (!broken_.empty() && std::none_of(known_.begin(), known_.end(),
+                                       [&](const HidDeviceInfo& d) { return d.path == broken_; })) {
+    broken_.clear();
+  }
   const auto isOpenDevice = [&](const HidDeviceInfo& d) { return d.path == devicePath_; };
   if (device_ != nullptr &&
       (std::any_of(change.removed.begin(), change.removed.end(), isOpenDevice) ||
@@ -234,9 +294,10 @@ void HidapiPort::Poll() {
     const int n = hid_read(device_, buffer.data(), buffer.size());
     if (n == 0) return;
     if (n < 0) {
-      CloseDevice();  // the device is gone; the next look at the device set reports it
+      ReadFailed();
       return;
     }
+    reopened_ = false;
     Bytes report;
     report.reserve(static_cast<std::size_t>(n) + 1);
     if (!usesReportIds_) report.push_back(0);  // without IDs, hidraw delivers the data alone
@@ -244,6 +305,29 @@ void HidapiPort::Poll() {
     if (!poll_.Notify(OnReport, report)) return;
   }
 #endif
+}
+
+void HidapiPort::ReadFailed() {
+  const std::string path = devicePath_;
+  const bool second = reopened_;
+  CloseDevice();
+  // Unplugged: the next look at the device set reports the removal, as for any other device.
+  std::vector<HidDeviceInfo> now = Enumerate();
+  const bool listed =
+      std::any_of(now.begin(), now.end(), [&](const HidDeviceInfo& d) { return d.path == path; });
+  if (!listed) {
+    if (!hotplugNotifier_ || !started_) return;
+    Watch();
+    return;
+  }
+  if (!second && OpenDevice(path)) {
+    reopened_ = true;
+    return;
+  }
+  // Still attached but not usable: the link is told the device set changed and finds it closed.
+  broken_ = path;
+  reopened_ = false;
+  watch_.Notify(OnDeviceSetChanged);
 }
 
 }  // namespace qv

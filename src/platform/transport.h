@@ -24,6 +24,14 @@ struct HidDeviceInfo {
   std::string path;     // opaque handle of the device for Open
 };
 
+// Why the last HidPort::Open failed.
+enum class HidOpenFailure {
+  None,              // it did not fail
+  NoDevice,          // nothing (any more) at that path
+  PermissionDenied,  // the device is there but this user may not open it
+  Unusable,          // it opened but could not be used (no report descriptor, reads failing)
+};
+
 class HidPort {
  public:
   virtual ~HidPort() = default;
@@ -31,6 +39,8 @@ class HidPort {
   virtual std::vector<HidDeviceInfo> Enumerate() = 0;
   // Makes the device with this path the current one (reads and writes); an empty path closes it.
   virtual bool Open(const std::string& path) = 0;
+  // Why the last Open failed; None after one that succeeded.
+  virtual HidOpenFailure LastOpenFailure() const { return HidOpenFailure::None; }
   virtual bool IsOpen() const = 0;
   // The device's output report length in bytes (including the report ID byte).
   virtual int OutputReportLength() const = 0;

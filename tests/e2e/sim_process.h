@@ -30,13 +30,13 @@ inline constexpr int SimAnswerMs = 10000;
 class SimProcess {
  public:
   // program: the quelvox-sim executable; args: its options. Waits for one announcement line per
-  // --tcp and --pty given.
+  // --tcp, --pty and --usb-socket given.
   SimProcess(const std::string& program, const std::vector<std::string>& args) {
     QStringList list;
     int expected = 0;
     for (const std::string& a : args) {
       list << QString::fromStdString(a);
-      if (a == "--tcp" || a == "--pty") ++expected;
+      if (a == "--tcp" || a == "--pty" || a == "--usb-socket") ++expected;
     }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Should this program die without killing it, the simulator goes too (it would otherwise keep
@@ -51,6 +51,8 @@ class SimProcess {
         tcpPorts_.push_back(std::stoi(line->substr(15)));
       } else if (line->rfind("serial: ", 0) == 0) {
         ptyPaths_.push_back(line->substr(8));
+      } else if (line->rfind("usb: ", 0) == 0) {
+        usbPaths_.push_back(line->substr(5));
       } else {
         return;
       }
@@ -67,6 +69,9 @@ class SimProcess {
   int TcpPort(std::size_t i = 0) const { return i < tcpPorts_.size() ? tcpPorts_[i] : 0; }
   std::string PtyPath(std::size_t i = 0) const {
     return i < ptyPaths_.size() ? ptyPaths_[i] : std::string();
+  }
+  std::string UsbPath(std::size_t i = 0) const {
+    return i < usbPaths_.size() ? usbPaths_[i] : std::string();
   }
 
   // Sends control lines in one write and collects each one's answer up to its closing "ok" or
@@ -140,6 +145,7 @@ class SimProcess {
   bool started_ = false;
   std::vector<int> tcpPorts_;
   std::vector<std::string> ptyPaths_;
+  std::vector<std::string> usbPaths_;
 };
 
 }  // namespace qv::e2e

@@ -6,7 +6,7 @@
 namespace qv::sim {
 namespace {
 
-TEST(OptionsTest, ProcessorsFromTcpAndPtyOptions) {
+TEST(OptionsTest, ProcessorsFromTcpPtyAndUsbOptions) {
   struct Case {
     std::vector<std::string> args;
     std::vector<ProcessorOptions> expect;
@@ -19,6 +19,14 @@ TEST(OptionsTest, ProcessorsFromTcpAndPtyOptions) {
       {{"--tcp", "127.0.0.1:0", "--pty", "--pty"}, {{0, true}, {std::nullopt, true}}},
       {{"--pty", "--tcp", "127.0.0.1:7"}, {{std::nullopt, true}, {7, false}}},
       {{"--tcp", "127.0.0.1:0", "--model", "2", "--pty"}, {{0, false}, {std::nullopt, true}}},
+      {{"--usb-socket", "/tmp/b/d0"}, {{std::nullopt, false, {}, "/tmp/b/d0"}}},
+      {{"--usb-socket", "/tmp/b/d0", "--usb-socket", "/tmp/b/d1"},
+       {{std::nullopt, false, {}, "/tmp/b/d0"}, {std::nullopt, false, {}, "/tmp/b/d1"}}},
+      {{"--tcp", "127.0.0.1:0", "--pty", "--usb-socket", "/tmp/b/d0"},
+       {{0, true, {}, "/tmp/b/d0"}}},
+      {{"--pty", "--usb-socket", "/tmp/b/d0"}, {{std::nullopt, true, {}, "/tmp/b/d0"}}},
+      {{"--tcp", "127.0.0.1:0", "--usb-socket", "/tmp/b/d0", "--pty"},
+       {{0, false, {}, "/tmp/b/d0"}, {std::nullopt, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -28,6 +36,7 @@ TEST(OptionsTest, ProcessorsFromTcpAndPtyOptions) {
     for (std::size_t i = 0; i < c.expect.size(); ++i) {
       EXPECT_EQ(r.options.processors[i].tcpPort, c.expect[i].tcpPort) << i;
       EXPECT_EQ(r.options.processors[i].pty, c.expect[i].pty) << i;
+      EXPECT_EQ(r.options.processors[i].usbSocket, c.expect[i].usbSocket) << i;
     }
   }
 }
@@ -57,9 +66,13 @@ TEST(OptionsTest, IdentifiersNamedOrByPort) {
 }
 
 TEST(OptionsTest, ValuesAreTaken) {
-  const ParsedOptions r = ParseOptions(
-      {"--model", "3", "--busy-ms", "20", "--password", "012345", "--log", "/tmp/x.log", "--help"});
+  const ParsedOptions r = ParseOptions({"--model", "3", "--busy-ms", "20", "--password", "012345",
+                                        "--log", "/tmp/x.log", "--usb-report", "32",
+                                        "--usb-no-report-ids", "--usb-product", "1a2B", "--help"});
   ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.usbReportBytes, 32);
+  EXPECT_FALSE(r.options.usbReportIds);
+  EXPECT_EQ(r.options.usbProductId, 0x1A2B);
   EXPECT_EQ(r.options.model, 3);
   EXPECT_EQ(r.options.busyMs, 20);
   EXPECT_EQ(r.options.password, 12345);
@@ -86,6 +99,13 @@ TEST(OptionsTest, RefusedCommandLines) {
       {"--tcp", "127.0.0.1:0", "--id", "65536"},
       {"--tcp", "127.0.0.1:0", "--id", "-1"},
       {"--tcp", "127.0.0.1:0", "--id"},
+      {"--usb-socket"},
+      {"--usb-socket", ""},
+      {"--usb-report", "31"},  // a frame needs 30 bytes with its report ID
+      {"--usb-report", "1025"},
+      {"--usb-product", "10000"},
+      {"--usb-product", "g"},
+      {"--usb-product", ""},
   };
   for (const auto& args : cases) {
     EXPECT_NE(ParseOptions(args).error, "") << testing::PrintToString(args);

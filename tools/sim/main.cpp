@@ -148,11 +148,38 @@ int main(int argc, char** argv) {
     }
     host->device().SetIdentifier(
         static_cast<std::uint16_t>(DefaultIdentifier(p, i, p.tcpPort ? host->TcpPort() : 0)));
+    if (!p.usbSocket.empty()) {
+      usbbus::Identity identity;
+      identity.vendorId = 0x0483;
+      identity.productId = static_cast<std::uint16_t>(opt.usbProductId);
+      identity.product = "Quelvox DSP";
+      identity.serial = "SIM" + std::to_string(i + 1);
+      identity.reportIds = opt.usbReportIds;
+      identity.outputBytes = opt.usbReportBytes;
+      identity.inputBytes = opt.usbReportBytes;
+      identity.descriptor =
+          usbbus::MakeDescriptor(identity.reportIds, identity.outputBytes, identity.inputBytes);
+      if (!host->OpenUsb(p.usbSocket, identity, error)) {
+        std::fprintf(stderr, "quelvox-sim: %s\n", error.c_str());
+        return 1;
+      }
+      PrintLine("usb: " + p.usbSocket);
+    }
     devices.push_back(&host->device());
     hosts.push_back(std::move(host));
   }
 
   ControlShell shell(devices);
+  shell.SetHostCommands([&hosts](int p, const std::vector<std::string>& words,
+                                 std::vector<std::string>& out, std::string& error) {
+    if (words.empty() || words[0] != "usb") return false;
+    UsbSocket* usb = hosts[static_cast<std::size_t>(p)]->usb();
+    if (!usb) {
+      error = "processor " + std::to_string(p) + " has no USB side";
+      return true;
+    }
+    return usb->Command(std::vector<std::string>(words.begin() + 1, words.end()), out, error);
+  });
   LineReader control(STDIN_FILENO, [&shell, &app](const std::string& line) {
     for (const std::string& out : shell.Execute(line)) PrintLine(out);
     if (shell.QuitRequested()) app.quit();

@@ -19,6 +19,7 @@ ProcessorHost::ProcessorHost(const DeviceConfig& config, NowFn now, LogFn log)
 }
 
 ProcessorHost::~ProcessorHost() {
+  usb_.reset();
   for (auto& [link, socket] : sockets_) socket->disconnect();
   sockets_.clear();
   server_.reset();
@@ -74,7 +75,20 @@ bool ProcessorHost::OpenPty(std::string& error) {
 
 std::string ProcessorHost::PtyPath() const { return pty_ ? pty_->SlavePath() : std::string(); }
 
+bool ProcessorHost::OpenUsb(const std::string& path, const usbbus::Identity& identity,
+                            std::string& error) {
+  auto usb = std::make_unique<UsbSocket>(
+      device_, identity, now_, [this] { Schedule(); }, log_);
+  if (!usb->Plug(path, error)) return false;
+  usb_ = std::move(usb);
+  return true;
+}
+
 void ProcessorHost::Send(int link, const Bytes& bytes) {
+  if (usb_ && usb_->Owns(link)) {
+    usb_->Send(link, bytes);
+    return;
+  }
   if (pty_ && link == ptyLink_) {
     pty_->Write(bytes);
     return;

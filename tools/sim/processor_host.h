@@ -1,6 +1,7 @@
 #pragma once
 // One simulated processor on the machine: its device core, the TCP server on 127.0.0.1 it
-// answers on, an optional pseudo-terminal serial line, and the timer of its delayed answers.
+// answers on, an optional pseudo-terminal serial line, an optional USB side on a local socket,
+// and the timer of its delayed answers.
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,6 +13,8 @@
 
 #include "pty_port.h"
 #include "sim/core/device.h"
+#include "sim/core/usb_bus.h"
+#include "usb_socket.h"
 
 namespace qv::sim {
 
@@ -30,6 +33,9 @@ class ProcessorHost {
   int TcpPort() const;
   bool OpenPty(std::string& error);
   std::string PtyPath() const;
+  // Plugs the USB side in at the local socket path, telling the stand-in identity.
+  bool OpenUsb(const std::string& path, const usbbus::Identity& identity, std::string& error);
+  UsbSocket* usb() { return usb_.get(); }
 
   Device& device() { return device_; }
 
@@ -45,6 +51,7 @@ class ProcessorHost {
   int ptyLink_ = 0;
   QTimer due_;
   std::unique_ptr<PtyPort> pty_;
+  std::unique_ptr<UsbSocket> usb_;
   std::unique_ptr<QTcpServer> server_;
 };
 

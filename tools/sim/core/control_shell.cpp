@@ -99,7 +99,10 @@ std::vector<std::string> ControlShell::Execute(const std::string& line) {
   } else if (cmd == "quit" && argc == 0) {
     quit_ = true;
   } else {
-    return error("unknown command: " + line);
+    std::string why;
+    if (!host_ || !host_(static_cast<int>(p), words, out, why))
+      return error("unknown command: " + line);
+    if (!why.empty()) return error(why);
   }
   out.push_back("ok");
   return out;
