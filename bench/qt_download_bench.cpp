@@ -15,6 +15,7 @@
 #include "../tests/e2e/event_wait.h"
 #include "../tests/e2e/sim_process.h"
 #include "link/block_transfer.h"
+#include "link/link_probe.h"
 #include "link/link_ui.h"
 #include "native/device_stack.h"
 #include "platform/scripted_dialogs.h"
@@ -74,7 +75,8 @@ void BM_FullDownloadOverTcp(benchmark::State& state) {
   stack.Start();
 
   const auto online = [&] {
-    return stack.link().LinkState == qv::LinkOnline && stack.window().HoldTimer->Enabled();
+    return Probe(stack.link()).LinkState == qv::LinkState::Online &&
+           stack.window().HoldTimer->Enabled();
   };
   double totalSeconds = 0;
   for (auto _ : state) {

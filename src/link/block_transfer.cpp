@@ -5,7 +5,17 @@ namespace {
 
 constexpr int LastWrittenIndex = 84;  // words above it go out as 0
 
-void SendBlockRequest(Link& link, int index) {
+}  // namespace
+
+struct TransferEngine {
+  static void SendBlockRequest(Link& link, int index);
+  static void SendBlockWords(Link& link);
+  static void SendStep(Link& link, int index, int direction);
+  static void Step(Link& link, int index, int direction);
+  static void Tick(Link& link);
+};
+
+void TransferEngine::SendBlockRequest(Link& link, int index) {
   const int offset = link.BlockAddr % 256;
   if (index == ChSystem && offset > ParamCount[ChSystem]) {
     link.SendFrame(CmdRead, RegModeName, (offset - ParamCount[ChSystem]) / BlockWords);
@@ -14,7 +24,7 @@ void SendBlockRequest(Link& link, int index) {
   }
 }
 
-void SendBlockWords(Link& link) {
+void TransferEngine::SendBlockWords(Link& link) {
   const int channel = link.BlockAddr / 256;
   const int offset = link.BlockAddr % 256;
   if (!ValidChannel(channel)) return;
@@ -31,7 +41,7 @@ void SendBlockWords(Link& link) {
 }
 
 // Sends the frame for the current position; a repeat goes through here alone.
-void SendStep(Link& link, int index, int direction) {
+void TransferEngine::SendStep(Link& link, int index, int direction) {
   link.ReplyDamaged = false;
   const bool write = direction == 1;
   link.PayloadLength = write ? LongPayload : ShortPayload;
@@ -44,8 +54,6 @@ void SendStep(Link& link, int index, int direction) {
     link.SendLinkCommand(write ? WriteDone : ReadDone);
   }
 }
-
-}  // namespace
 
 std::array<int, ChannelCount> MakeBlockCounts() {
   std::array<int, ChannelCount> counts{};
@@ -68,21 +76,27 @@ int TransferPercent(int index, int total) {
 }
 
 void TransferStep(Link& link, int index, int direction) {
+  TransferEngine::Step(link, index, direction);
+}
+
+void TransferTick(Link& link) { TransferEngine::Tick(link); }
+
+void TransferEngine::Step(Link& link, int index, int direction) {
   link.DamagedRepeats = 0;
   link.TransferDamaged = false;
   SendStep(link, index, direction);
 }
 
-void TransferTick(Link& link) {
+void TransferEngine::Tick(Link& link) {
   if (link.TransferTicks < TransferMaxTicks) ++link.TransferTicks;
-  link.ShowLinkStatus(2, link.ui.LinkLabel().Caption(),
+  link.ShowLinkStatus(StatusKind::Busy, link.ui.LinkLabel().Caption(),
                       TransferPercent(link.TransferIndex, link.TransferTotal));
 
-  if (link.ReplyState == 2) {
+  if (link.ReplyState == ReplyState::Answered) {
     if (link.TransferIndex > link.TransferTotal) {
-      link.ReplyState = 0;
+      link.ReplyState = ReplyState::Idle;
       if (link.Timer2) link.Timer2->SetEnabled(false);
-      link.RaiseLinkEvent(1);
+      link.RaiseLinkEvent(LinkEvent::Online);
     } else {
       const int index = link.TransferIndex;
       const int last = ValidChannel(index) ? link.BlockCounts[index] : 0;
@@ -93,18 +107,18 @@ void TransferTick(Link& link) {
         ++link.BlockIndex;
       }
       link.BlockAddr = link.TransferIndex * 256 + link.BlockIndex * BlockWords;
-      TransferStep(link, link.TransferIndex, link.TransferDirection);
+      Step(link, link.TransferIndex, link.TransferDirection);
     }
-    link.ReplyState = 3;
+    link.ReplyState = ReplyState::RequestOut;
     link.TransferTicks = 0;
-  } else if (link.ReplyState == 3 && link.TransferTicks > RepeatAfterTicks) {
+  } else if (link.ReplyState == ReplyState::RequestOut && link.TransferTicks > RepeatAfterTicks) {
     // Channel 0's requests are repeated; so is any request answered only by damaged frames,
     // a few times, after which the transfer fails: it never completes without a sound copy.
     if (link.ReplyDamaged) {
       if (link.DamagedRepeats >= DamagedRepeatLimit) {
-        link.ReplyState = 0;
+        link.ReplyState = ReplyState::Idle;
         link.TransferDamaged = true;
-        link.RaiseLinkEvent(9);
+        link.RaiseLinkEvent(LinkEvent::Failure);
         return;
       }
       ++link.DamagedRepeats;
@@ -112,16 +126,17 @@ void TransferTick(Link& link) {
     } else if (link.TransferIndex == ChSystem) {
       SendStep(link, ChSystem, link.TransferDirection);
     }
-    link.ReplyState = 4;
+    link.ReplyState = ReplyState::GraceUsed;
     link.TransferTicks = 0;
-  } else if ((link.ReplyState == 4 || link.ReplyState == 0) && link.ReplyDamaged) {
+  } else if ((link.ReplyState == ReplyState::GraceUsed || link.ReplyState == ReplyState::Idle) &&
+             link.ReplyDamaged) {
     // A damaged answer to a repeat, or to the first request (which has no time-out of its own):
     // the request goes out again at the next repeat point.
-    if (link.ReplyState == 0) link.TransferTicks = 0;
-    link.ReplyState = 3;
-  } else if (link.ReplyState == 4 && link.TransferTicks >= TransferMaxTicks) {
-    link.ReplyState = 0;
-    link.RaiseLinkEvent(9);
+    if (link.ReplyState == ReplyState::Idle) link.TransferTicks = 0;
+    link.ReplyState = ReplyState::RequestOut;
+  } else if (link.ReplyState == ReplyState::GraceUsed && link.TransferTicks >= TransferMaxTicks) {
+    link.ReplyState = ReplyState::Idle;
+    link.RaiseLinkEvent(LinkEvent::Failure);
   }
 }
 

@@ -40,6 +40,9 @@ Bytes EncodePayloadFrame(TxBuffer& buffer, const FrameTarget& target, std::uint8
                          int address, std::uint8_t length, const PayloadBytes& payload);
 // The USB hello: report 02h with the model, the key and its check copy.
 Bytes EncodeUsbKeyReport(const FrameTarget& target);
+// The payload of the password change (RegSystemCommand): 0, the sub-command, then the six-digit
+// password n as n div 10000, (n mod 10000) div 100, 0, n mod 100.
+PayloadBytes PasswordChangePayload(int n);
 
 // --- replies ---
 

@@ -91,4 +91,15 @@ Bytes EncodeUsbKeyReport(const FrameTarget& target) {
   return report;
 }
 
+PayloadBytes PasswordChangePayload(int n) {
+  PayloadBytes payload{};
+  payload[0] = 0;
+  payload[1] = PasswordChangeCommand;
+  payload[2] = static_cast<std::uint8_t>(n / 10000);
+  payload[3] = static_cast<std::uint8_t>(n % 10000 / 100);
+  payload[4] = 0;
+  payload[5] = static_cast<std::uint8_t>(n % 100);
+  return payload;
+}
+
 }  // namespace qv

@@ -42,11 +42,16 @@ LinkController::LinkController(Link& link, LinkWindow& window) : link_(link), wi
   window_.Timer1->OnTimer = [this] { Timer1Timer(); };
   window_.Timer2->OnTimer = [this] { Timer2Timer(); };
   window_.HoldTimer->OnTimer = [this] { HoldTimerTimer(); };
-  link_.OnLinkEvent = [this](int event) { HandleLinkEvent(event); };
+  // The transfer raises its end and its failure, the reply parser a model mismatch.
+  link_.OnLinkEvent = [this](LinkEvent event) {
+    const LinkReason why =
+        link_.TransferDamaged ? LinkReason::DamagedReplies : LinkReason::NoAnswer;
+    HandleLinkEvent(event, event == LinkEvent::Failure ? why : LinkReason::None);
+  };
 
   serialRx_.OnFrame = [this](std::span<const std::uint8_t> frame) {
     // Any complete frame answers the transfer's request, except a damaged one.
-    if (link_.ParseReply(frame)) link_.ReplyState = 2;
+    if (link_.ParseReply(frame)) link_.ReplyState = ReplyState::Answered;
   };
   tcpRx_.OnFrame = [this](std::span<const std::uint8_t> frame) { link_.ParseReply(frame); };
 
@@ -109,21 +114,21 @@ void LinkController::FormCreate(SystemInfo& system, const Settings& settings) {
   }
   ports.Select(0);
   window_.Hide();
-  if (link_.LinkState == LinkOffline) LinkBtnClick();
+  if (link_.LinkState == LinkState::Offline) LinkBtnClick();
 }
 
-void LinkController::MainFormCloseQuery() {
-  if (link_.LinkState == LinkOnline) link_.SendLinkCommand(LinkBye);
-}
+void LinkController::MainFormCloseQuery() { link_.Goodbye(); }
 
 void LinkController::LinkBtnClick() {
+  const Link::Entry entry(link_);
+  link_.Begin(LinkOperation::Connect);
   link_.NewScrambleKey();
   link_.StatusSeen = false;
   window_.HoldTimer->SetEnabled(false);
-  if (link_.LinkState != LinkOffline) {
+  if (link_.LinkState != LinkState::Offline) {
     link_.SendLinkCommand(LinkHello);
   } else {
-    link_.Transport = TransportUart;
+    link_.Transport = Transport::Uart;
     // A scan that ran past the last port leaves no entry selected; a new scan starts again at
     // the first port, so a serial device attached after a failed scan is still found.
     ChoiceList& ports = window_.ComComboBox1;
@@ -133,9 +138,39 @@ void LinkController::LinkBtnClick() {
   link_.TryCounter = 0;
 }
 
+void LinkController::Disconnect(bool duringTransfer) {
+  const Link::Entry entry(link_);
+  if (duringTransfer && link_.StatusSeen && link_.LinkState != LinkState::Online &&
+      window_.Timer2->Enabled())
+    link_.SendLinkCommand(LinkBye);
+  UnlinkbtnClick();
+}
+
 void LinkController::UnlinkbtnClick() {
-  if (link_.LinkState == LinkOnline) link_.SendLinkCommand(LinkBye);
-  HandleLinkEvent(EventDropped);
+  const Link::Entry entry(link_);
+  if (link_.LinkState == LinkState::Online) link_.SendLinkCommand(LinkBye);
+  HandleLinkEvent(LinkEvent::Dropped, LinkReason::Disconnected);
+}
+
+void LinkController::SerialRateChanged(int rate) {
+  const Link::Entry entry(link_);
+  if (link_.Transport == Transport::Uart && !link_.NoSend) {
+    HandleLinkEvent(link_.LinkState == LinkState::Online ? LinkEvent::Dropped : LinkEvent::Failure,
+                    LinkReason::BaudChanged);
+  }
+  if (rate <= 0) return;
+  window_.serialBaud = rate;
+  if (link_.serial) link_.serial->SetBaud(rate);
+}
+
+void LinkController::Timer2Timer() {
+  const Link::Entry entry(link_);
+  TransferTick(link_);
+}
+
+void LinkController::SerialBytes(const Bytes& data) {
+  const Link::Entry entry(link_);
+  serialRx_.Feed(data);
 }
 
 void LinkController::TcpBtnClick() {
@@ -150,33 +185,35 @@ void LinkController::TcpBtnClick() {
 }
 
 void LinkController::TcpBytes(const Bytes& data) {
-  if (link_.Transport != TransportTcp) return;
+  const Link::Entry entry(link_);
+  if (link_.Transport != Transport::Tcp) return;
   tcpRx_.Feed(data);
 }
 
 void LinkController::Timer1Timer() {
+  const Link::Entry entry(link_);
   if (link_.StatusSeen) {
-    HandleLinkEvent(EventDownload);
+    HandleLinkEvent(LinkEvent::Download);
     return;
   }
-  if (link_.Transport == TransportUsb) {
-    if (link_.LinkState != LinkOffline) {
+  if (link_.Transport == Transport::Usb) {
+    if (link_.LinkState != LinkState::Offline) {
       link_.SendLinkCommand(LinkHello);
       SetLinkDevice("  USB");
     } else {
-      link_.Transport = TransportUart;
+      link_.Transport = Transport::Uart;
       link_.TryCounter = 0;
     }
   }
-  if (link_.Transport == TransportUart) TryNextSerialPort();
-  if (link_.Transport == TransportTcp) TryTcp();
+  if (link_.Transport == Transport::Uart) TryNextSerialPort();
+  if (link_.Transport == Transport::Tcp) TryTcp();
 }
 
 void LinkController::TryNextSerialPort() {
   ChoiceList& ports = window_.ComComboBox1;
   if (link_.TryCounter > link_.LastPortIndex + 1 || ports.selected < 0) {
     link_.TryCounter = 0;
-    link_.Transport = TransportTcp;
+    link_.Transport = Transport::Tcp;
     return;
   }
   SerialPort* serial = link_.serial;
@@ -196,7 +233,7 @@ void LinkController::TryTcp() {
   ++link_.TryCounter;
   if (link_.TryCounter >= TcpAttempts) {
     link_.TryCounter = 0;
-    HandleLinkEvent(EventFailure);
+    HandleLinkEvent(LinkEvent::Failure, LinkReason::NoDevice);
   } else {
     link_.SendLinkCommand(LinkHello);
   }
@@ -204,26 +241,27 @@ void LinkController::TryTcp() {
 
 void LinkController::HoldTimerTimer() {
   Link& k = link_;
+  const Link::Entry entry(k);
   Timer& hold = *window_.HoldTimer;
   k.HoldCounter = k.HoldCounter > HoldPeriodTicks ? HoldPeriodTicks : k.HoldCounter + 1;
 
   // Save, load or recovery waiting for the device.
-  if (k.PendingEvent != 0 && k.HoldCounter % 2 == 0) {
-    if (k.SaveProgress < 100) k.SaveProgress += k.PendingEvent == EventSaveDone ? 1 : 2;
-    Status(2, k.SaveProgress);
+  if (k.PendingEvent != LinkEvent::None && k.HoldCounter % 2 == 0) {
+    if (k.SaveProgress < 100) k.SaveProgress += k.PendingEvent == LinkEvent::SaveDone ? 1 : 2;
+    Status(StatusKind::Busy, k.SaveProgress);
   }
-  if (k.ReadyFlag && k.PendingEvent != 0) {
-    const int event = k.PendingEvent;
-    k.PendingEvent = 0;
+  if (k.ReadyFlag && k.PendingEvent != LinkEvent::None) {
+    const LinkEvent event = k.PendingEvent;
+    k.PendingEvent = LinkEvent::None;
     HandleLinkEvent(event);
     k.WaitPeriods = 0;
     k.HoldCounter = 0;
-  } else if (k.PendingEvent != 0 && k.HoldCounter == HoldPeriodTicks) {
+  } else if (k.PendingEvent != LinkEvent::None && k.HoldCounter == HoldPeriodTicks) {
     k.HoldCounter = 0;
     if (++k.WaitPeriods > WaitPeriodLimit) {
       k.WaitPeriods = 0;
       hold.SetEnabled(false);
-      HandleLinkEvent(EventDropped);
+      HandleLinkEvent(LinkEvent::Dropped, LinkReason::NoAnswer);
     }
   }
   // An event of this tick that stopped the timer (a read-again transfer, a drop) ends the idle
@@ -233,8 +271,8 @@ void LinkController::HoldTimerTimer() {
   k.DrainQueue();
 
   // Keep-alive.
-  if (k.PendingEvent == 0 && k.LinkState == LinkOnline && k.HoldCounter % KeepAliveTicks == 0 &&
-      k.QueueCount == 0) {
+  if (k.PendingEvent == LinkEvent::None && k.LinkState == LinkState::Online &&
+      k.HoldCounter % KeepAliveTicks == 0 && k.QueueCount == 0) {
     k.HoldCounter = 0;
     ++k.WaitPeriods;
     if (k.ReadyFlag) {
@@ -247,12 +285,15 @@ void LinkController::HoldTimerTimer() {
     if (k.WaitPeriods > SilentPeriodLimit) {
       k.WaitPeriods = 0;
       hold.SetEnabled(false);
-      HandleLinkEvent(EventDropped);
+      HandleLinkEvent(LinkEvent::Dropped, LinkReason::DeviceSilent);
     }
   }
 }
 
 void LinkController::SetLinkDevice(const std::string& text) {
+  link_.TryingPort = text.find_first_not_of(' ') == std::string::npos
+                         ? text
+                         : text.substr(text.find_first_not_of(' '));
   window_.LinkDeviceLaber = text;
   window_.Changed();
   link_.ui.SetLinkDevice(text);

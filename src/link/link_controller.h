@@ -3,6 +3,10 @@
 // the link alive and waits for saves, loads and recoveries. It runs the link window's three timers
 // and the numbered link events, and receives what the transports deliver.
 //
+// Front-ends drive the link through the operations below and learn what happened from a
+// LinkObserver (AddObserver): the phase with its port or progress, each operation finished or
+// failed with its reason, values the device pushes.
+//
 // Wiring: the Link's transports and dialogs are attached before the controller is made; the
 // controller then points the Link at the window's timers, takes the transports' callbacks and the
 // Link's event hook, and gives them back when it goes.
@@ -17,17 +21,6 @@
 #include "platform/transport.h"
 
 namespace qv {
-
-// Link events (HandleLinkEvent).
-inline constexpr int EventOnline = 1;
-inline constexpr int EventReadAgain = 2;
-inline constexpr int EventSaveDone = 3;
-inline constexpr int EventDownload = 4;
-inline constexpr int EventWriteAll = 6;
-inline constexpr int EventDropped = 7;
-inline constexpr int EventFailure = 9;
-inline constexpr int EventOtherModel = 10;
-inline constexpr int EventRefresh = 11;
 
 inline constexpr int TcpAttempts = 3;         // Timer1 ticks on TCP before giving up
 inline constexpr int HoldPeriodTicks = 50;    // HoldTimer ticks per save/load wait period
@@ -48,13 +41,39 @@ class LinkController {
   // The main window closes: an online device is told goodbye.
   void MainFormCloseQuery();
 
+  // --- operations ---
+  // Connect: a new key, then hello on the current transport, or the scan of the serial ports and
+  // TCP from off-line mode. Ends (LinkOperation::Connect) online after the download.
+  void Connect() { LinkBtnClick(); }
+  // An online device is told goodbye; the link drops. duringTransfer: a device in the middle of
+  // a transfer that has answered this connection's hello is told goodbye as well (a front-end
+  // that stops; the window's Disconnect button keeps to the online device).
+  void Disconnect(bool duringTransfer = false);
+  void SendParameter(ParamCode code, int position) { link_.SendParameter(code, position); }
+  void SaveSlot(int slot, const std::string& name, const std::string& field) {
+    link_.SaveSlot(slot, name, field);
+  }
+  void RecallSlot(int slot) { link_.RecallSlot(slot); }
+  void RestoreFactory() { link_.RestoreFactory(); }
+  void ChangePassword(int password) { link_.ChangePassword(password); }
+  void WriteAll() { link_.WriteAll(); }  // channels 1..17 from the model to the device
+  void ReadAll() { link_.ReadAll(); }    // every channel from the device again
+  // The serial rate changed to rate: a link over the serial line is gone (unless the window is
+  // loading its controls), and the port follows the rate whatever the transport (rate 0: a rate
+  // this system does not know; the port stays as it is).
+  void SerialRateChanged(int rate);
+  void AddObserver(LinkObserver& observer) { link_.AddObserver(observer); }
+  void RemoveObserver(LinkObserver& observer) { link_.RemoveObserver(observer); }
+
+  // --- the link window's buttons and timers ---
   void LinkBtnClick();    // Connect
   void UnlinkbtnClick();  // Disconnect
   void TcpBtnClick();     // (re)starts the TCP connection to IPstrEdit:IPPortStrEdit
-  void HandleLinkEvent(int event);
+  // why: the reason reported for a drop or failure (None: the event's own).
+  void HandleLinkEvent(LinkEvent event, LinkReason why = LinkReason::None);
 
   void Timer1Timer();
-  void Timer2Timer() { TransferTick(link_); }
+  void Timer2Timer();
   void HoldTimerTimer();
 
   // USB: the device set changed; pick the processor among the first last + 1 list entries
@@ -64,7 +83,7 @@ class LinkController {
 
   // What the transports deliver.
   void UsbReport(const Bytes& report);
-  void SerialBytes(const Bytes& data) { serialRx_.Feed(data); }
+  void SerialBytes(const Bytes& data);
   void TcpBytes(const Bytes& data);
 
  private:
@@ -72,7 +91,7 @@ class LinkController {
   void TryTcp();
   void SetLinkDevice(const std::string& text);
   void Label(const std::string& english, const std::string& chinese);
-  void Status(int kind, int percent);
+  void Status(StatusKind kind, int percent);
   void StopTimers();
   void SaveDone();
   void Box(const std::string& text, const std::string& caption);

@@ -5,9 +5,6 @@ namespace qv {
 namespace {
 
 constexpr const char* ChineseCaption = "提示";
-constexpr int SlotCount = 10;
-constexpr int StartModeWord = 12;  // System: the slot recalled at power-up
-constexpr int SceneWord = 4;       // Music: 0 Sing, 1 Disco
 
 }  // namespace
 
@@ -15,7 +12,7 @@ void LinkController::Label(const std::string& english, const std::string& chines
   SetBilingualText(link_.ui.LinkLabel(), link_.UiLanguage(), english, chinese);
 }
 
-void LinkController::Status(int kind, int percent) {
+void LinkController::Status(StatusKind kind, int percent) {
   link_.ShowLinkStatus(kind, link_.ui.LinkLabel().Caption(), percent);
 }
 
@@ -31,19 +28,19 @@ void LinkController::Box(const std::string& text, const std::string& caption) {
 
 void LinkController::SaveDone() {
   Link& k = link_;
-  k.LinkState = LinkOnline;
+  k.LinkState = LinkState::Online;
   k.WaitPeriods = 0;
   Label("The device is connected", "设备已连接");
-  Status(3, 0);
+  Status(StatusKind::Done, 0);
 
   const int remembered = k.ui.SysModeIndex();
   std::vector<std::string> items;
-  for (int n = 1; n <= SlotCount; ++n)
+  for (int n = 1; n <= PresetSlotCount; ++n)
     items.push_back(std::to_string(n) + "-" + k.ModeNames[n - 1]);
   k.ui.SetSysModeItems(items);
   k.ui.SetSysStartModeItems(items);
   k.ui.SelectSysMode(remembered);
-  k.ui.SelectSysStartMode(k.model.DeviceImage[ChSystem][StartModeWord]);
+  k.ui.SelectSysStartMode(k.model.DeviceImage[ChSystem][PowerUpSlotWord]);
   // No slot selected: no name to show.
   const bool slot = remembered >= 0 && remembered < static_cast<int>(ModeNameCount);
   k.ui.SetPresetModeName(slot ? k.ModeNames[remembered] : std::string());
@@ -56,15 +53,16 @@ void LinkController::SaveDone() {
     k.ShowBilingualMessage("保存成功!", "Save Successfully!");
 }
 
-void LinkController::HandleLinkEvent(int event) {
+void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
   Link& k = link_;
+  const Link::Entry entry(k);
   switch (event) {
-    case EventOnline:
+    case LinkEvent::Online:
       k.model.Scene = static_cast<std::uint8_t>(k.model.DeviceImage[ChMusic][SceneWord]);
       // Online before the refresh: a connect from off-line mode downloads with LinkState 0, and
       // the refresh fills the device information and the preset lists only for a linked device.
       // NoSend keeps the refresh from sending anything back.
-      k.LinkState = LinkOnline;
+      k.LinkState = LinkState::Online;
       k.PayloadLength = LongPayload;
       k.WaitPeriods = 0;
       k.QueueCount = 0;
@@ -74,13 +72,17 @@ void LinkController::HandleLinkEvent(int event) {
       window_.HoldTimer->SetEnabled(true);
       k.RefreshChannel(AllChannels);
       // The device went silent while that message was open: the drop has been reported.
-      if (k.LinkState != LinkOnline) break;
+      if (k.LinkState != LinkState::Online) break;
       k.RefreshChannel(k.model.CurrentEqChannel);
       Label("The device is connected", "设备已连接");
-      Status(3, TransferPercent(k.TransferIndex, k.TransferTotal));
+      Status(StatusKind::Done, TransferPercent(k.TransferIndex, k.TransferTotal));
+      for (LinkOperation op :
+           {LinkOperation::Connect, LinkOperation::ReadAll, LinkOperation::WriteAll,
+            LinkOperation::RecallSlot, LinkOperation::RestoreFactory})
+        k.Finish(op);
       break;
 
-    case EventReadAgain:
+    case LinkEvent::ReadAgain:
       window_.Timer1->SetEnabled(false);
       k.QueueCount = 0;
       window_.HoldTimer->SetEnabled(false);
@@ -89,36 +91,37 @@ void LinkController::HandleLinkEvent(int event) {
       k.TransferDirection = 0;
       k.BlockAddr = MakeCode(ChFactory, 0);
       Label("Downloading...", "加载中...");
-      Status(2, 0);
+      Status(StatusKind::Busy, 0);
       TransferStep(k, 0, 0);
-      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       window_.Timer2->SetEnabled(true);
       break;
 
-    case EventSaveDone:
+    case LinkEvent::SaveDone:
+      k.Finish(LinkOperation::SaveSlot);
       SaveDone();
       break;
 
-    case EventDownload:
+    case LinkEvent::Download:
       window_.Timer1->SetEnabled(false);
       k.QueueCount = 0;
       window_.HoldTimer->SetEnabled(false);
       k.TransferTotal = MaxChannel;
       k.TransferDirection = 0;
       k.TransferIndex = 0;
-      k.ReplyState = 0;
+      k.ReplyState = ReplyState::Idle;
       k.TransferTicks = 0;
       k.BlockAddr = 0;
       k.BlockIndex = 0;
-      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       TransferStep(k, 0, 0);
       Label("Connecting ...", "连接中...");
-      Status(2, 0);
+      Status(StatusKind::Busy, 0);
       window_.Timer2->SetEnabled(true);
       break;
 
-    case EventWriteAll:
-      if (k.LinkState != LinkOnline) break;
+    case LinkEvent::WriteAll:
+      if (k.LinkState != LinkState::Online) break;
       window_.Timer1->SetEnabled(false);
       k.QueueCount = 0;
       window_.HoldTimer->SetEnabled(false);
@@ -128,24 +131,27 @@ void LinkController::HandleLinkEvent(int event) {
       k.TransferDirection = 1;
       k.BlockIndex = 0;
       Label("Writing to the device...", "写入设备中...");
-      k.LinkState = LinkFound;
+      k.LinkState = LinkState::Found;
       TransferStep(k, ChFactory, 1);
       window_.Timer2->SetEnabled(true);
       break;
 
-    case EventDropped:
+    case LinkEvent::Dropped:
       StopTimers();
       k.NoSend = false;
-      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
+      k.WentOffline(why == LinkReason::None ? LinkReason::Disconnected : why);
       Label("OffLine", "设备未连接");
-      if (k.LinkState == LinkFound) k.ShowBilingualMessage("已断开连接!", "Device Disconnected!");
+      if (k.LinkState == LinkState::Found)
+        k.ShowBilingualMessage("已断开连接!", "Device Disconnected!");
       break;
 
-    case EventFailure:
-      if (k.LinkState == LinkOnline) break;
+    case LinkEvent::Failure:
+      if (k.LinkState == LinkState::Online) break;
       StopTimers();
       k.NoSend = false;
-      if (k.LinkState != LinkOffline) {
+      k.WentOffline(why == LinkReason::None ? LinkReason::NoDevice : why);
+      if (k.LinkState != LinkState::Offline) {
         Label("OffLine", "设备未连接");
         break;
       }
@@ -157,36 +163,37 @@ void LinkController::HandleLinkEvent(int event) {
         Box("Link failure!", "prompt");
       break;
 
-    case EventOtherModel:
+    case LinkEvent::OtherModel:
       StopTimers();
       k.NoSend = false;
-      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      k.WentOffline(LinkReason::OtherModel);
+      if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       Label("OffLine", "设备未连接");
       if (k.UiLanguage() == 1)
         Box("设备型号不一致!", ChineseCaption);
       else if (k.NonChineseLocale() == 1)
         Box("Equipment model is different!", "prompt");
-      Status(0, 0);
+      Status(StatusKind::Offline, 0);
       break;
 
-    case EventRefresh:
+    case LinkEvent::Refresh:
       window_.Timer1->SetEnabled(false);
       k.QueueCount = 0;
       window_.HoldTimer->SetEnabled(false);
       k.TransferTotal = MaxChannel;
       k.TransferDirection = 0;
       k.TransferIndex = ChMusic;
-      k.ReplyState = 0;
+      k.ReplyState = ReplyState::Idle;
       k.TransferTicks = 0;
       k.BlockAddr = MakeCode(ChMusic, 0);
-      if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+      if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       TransferStep(k, ChMusic, 0);
       Label("Refreshing ...", "更新中...");
-      Status(2, 0);
+      Status(StatusKind::Busy, 0);
       window_.Timer2->SetEnabled(true);
       break;
 
-    default:
+    case LinkEvent::None:
       break;
   }
 }

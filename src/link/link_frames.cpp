@@ -9,7 +9,7 @@ namespace qv {
 
 FrameTarget Link::Target() const {
   FrameTarget t;
-  t.transport = static_cast<qv::Transport>(Transport);
+  t.transport = Transport;
   t.payloadLength = PayloadLength;
   t.key = ScrambleKey;
   if (t.transport == qv::Transport::Usb && hid) t.reportLength = hid->OutputReportLength();
@@ -17,19 +17,22 @@ FrameTarget Link::Target() const {
 }
 
 void Link::SendFrame(std::uint8_t command, int address, int value) {
+  LastSent = {command, address & 0xFFFF, value & 0xFFFF};
   Write(EncodeFrame(TxFrame, Target(), command, address, value));
 }
 
 void Link::SendPayloadFrame(std::uint8_t command, int address, std::uint8_t length,
                             const PayloadBytes& payload) {
+  LastSent = {command, address & 0xFFFF, payload[0] * 256 + payload[1]};
   Write(EncodePayloadFrame(TxFrame, Target(), command, address, length, payload));
 }
 
 void Link::SendLinkCommand(std::uint8_t code) {
   switch (code) {
     case LinkHello:
-      if (Transport == TransportUsb) {
+      if (Transport == qv::Transport::Usb) {
         if (hid && hid->IsOpen()) {
+          LastSent = {CmdKey, RegLinkCommand, LinkHello};
           const Bytes report = EncodeUsbKeyReport(Target());
           WriteHid(report, UsbKeyReportLine(report));
         }
@@ -60,7 +63,7 @@ void Link::SetSaveName(const std::string& name) {
 }
 
 void Link::Write(const Bytes& wire) {
-  switch (static_cast<qv::Transport>(Transport)) {
+  switch (Transport) {
     case qv::Transport::Usb:
       // The history lists the plain frame bytes 0..28, not the scrambled report.
       if (hid && hid->IsOpen())

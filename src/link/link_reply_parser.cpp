@@ -31,6 +31,7 @@ std::string MemoDump(std::span<const std::uint8_t> frame) {
 }  // namespace
 
 bool Link::ParseReply(std::span<const std::uint8_t> frame) {
+  const Entry entry(*this);
   const DecodedReply r = DecodeReply(frame);
   if (r.drop == ReplyDrop::WrongTag) return true;
 
@@ -60,15 +61,17 @@ void Link::ApplyReply(const DecodedReply& r) {
       break;
     case ReplyKind::VolumePush:
       // The bar's change handler stores the value; with the link briefly off it sends nothing.
-      if (LinkState == LinkOnline) {
-        LinkState = LinkOffline;
+      if (LinkState == qv::LinkState::Online) {
+        LinkState = qv::LinkState::Offline;
         ui.SetNormalVolume(r.bar, r.value);
-        LinkState = LinkOnline;
+        LinkState = qv::LinkState::Online;
+        notes_.push_back(
+            {Note::What::Pushed, LinkOperation::Connect, LinkReason::None, r.bar, r.value});
       }
       break;
     case ReplyKind::SlotName:
       if (r.slot < static_cast<int>(ModeNameCount)) ModeNames[r.slot] = r.name;
-      ReplyState = 2;
+      ReplyState = qv::ReplyState::Answered;
       break;
     case ReplyKind::Block:
       if (ValidChannel(r.channel)) {
@@ -76,19 +79,20 @@ void Link::ApplyReply(const DecodedReply& r) {
         for (int j = 0; j < count && r.start + j < BlockReplyLimit; ++j)
           model.DeviceImage[r.channel][r.start + j] = r.words[j];
       }
-      ReplyState = 2;
+      ReplyState = qv::ReplyState::Answered;
       break;
     case ReplyKind::DeviceId:
       ui.SetDeviceId(r.deviceId);
       break;
     case ReplyKind::Status:
       if (r.status == StatusCode::OtherModel) {
-        RaiseLinkEvent(10);
+        RaiseLinkEvent(LinkEvent::OtherModel);
       } else if (r.status == StatusCode::Acknowledged) {
         StatusSeen = true;
-        ReplyState = 2;
+        ReplyState = qv::ReplyState::Answered;
         ReadyFlag = true;
         if (r.checksumOk) DeviceStatus = r.deviceStatus;
+        NoteAcknowledgement();
       }
       break;
   }

@@ -4,39 +4,40 @@
 namespace qv {
 
 void Link::SendParam(ParamCode code, int position) {
+  const Entry entry(*this);
   if (NoSend) return;
   if (code < 0 || !ValidChannel(ChannelOf(code))) return;
   model.SetValue(code, position);
   const int word = PackWord(model, code, position, model.Scene);
   model.SetWord(code, word);
-  if (LinkState != LinkOnline) return;
+  if (LinkState != qv::LinkState::Online) return;
 
   HoldCounter = 0;
   if (code == RegLoad || code == RegRecovery) {
     const bool load = code == RegLoad;
     SetBilingualText(ui.LinkLabel(), UiLanguage(), load ? "Load Waiting..." : "Recovery Waiting...",
                      load ? "调用等待中..." : "恢复数据等待中...");
-    LinkState = LinkFound;
+    LinkState = qv::LinkState::Found;
     WaitPeriods = 0;
     HoldCounter = 0;
-    PendingEvent = 2;
+    PendingEvent = LinkEvent::ReadAgain;
     SaveProgress = 0;
-    ShowLinkStatus(2, ui.LinkLabel().Caption(), 0);
+    ShowLinkStatus(StatusKind::Busy, ui.LinkLabel().Caption(), 0);
   } else if (code == RegSave) {
     // The save command sets LinkState to 1 itself; the status window appears with the first
     // progress update of the HoldTimer.
     WaitPeriods = 0;
     HoldCounter = 0;
-    PendingEvent = 3;
+    PendingEvent = LinkEvent::SaveDone;
     SaveProgress = 0;
     SetBilingualText(ui.LinkLabel(), UiLanguage(), "Save Waiting...", "保存等待中...");
   } else {
-    PendingEvent = 0;
+    PendingEvent = LinkEvent::None;
   }
 
-  if ((ReadyFlag && QueueCount == 0) || PendingEvent != 0) {
+  if ((ReadyFlag && QueueCount == 0) || PendingEvent != LinkEvent::None) {
     SendQueue[0] = {code, word};
-    ReplyState = 0;
+    ReplyState = qv::ReplyState::Idle;
     ReadyFlag = false;
     SendFrame(CmdWrite, code, word);
     return;

@@ -16,24 +16,24 @@ void Link::ShowBilingualMessage(const std::string& chinese, const std::string& e
   if (dialogs) dialogs->ShowMessage(UiLanguage() == 1 ? chinese : english);
 }
 
-void Link::ShowLinkStatus(int kind, const std::string& text, int percent) {
+void Link::ShowLinkStatus(StatusKind kind, const std::string& text, int percent) {
   const bool chinese = UiLanguage() == 1;
   switch (kind) {
-    case 0:
+    case StatusKind::Offline:
       SetBilingualText(ui.LinkLabel(), UiLanguage(), "OffLine", "离线模式");
       ui.SetLinkLabelColour(LinkColourOffline);
       SaveProgress = 0;
       for (Timer* t : {Timer2, Timer1, HoldTimer})
         if (t) t->SetEnabled(false);
-      LinkState = LinkOffline;
+      LinkState = qv::LinkState::Offline;
       break;
-    case 1:
-      LinkState = LinkFound;
+    case StatusKind::Found:
+      LinkState = qv::LinkState::Found;
       SaveProgress = 0;
       SetBilingualText(ui.LinkLabel(), UiLanguage(), "OffLine", "离线模式");
       ui.SetLinkLabelColour(LinkColourFound);
       break;
-    case 2:
+    case StatusKind::Busy:
       ui.LinkLabel().SetCaption(text);
       Status.label = (chinese ? StatusPrefixChinese : StatusPrefixEnglish) + text;
       Status.percent = percent;
@@ -42,15 +42,13 @@ void Link::ShowLinkStatus(int kind, const std::string& text, int percent) {
       ui.StatusWindowChanged(Status);
       ui.SetLinkLabelColour(LinkColourBusy);
       break;
-    case 3:
+    case StatusKind::Done:
       ui.LinkLabel().SetCaption(text);
       SaveProgress = 0;
       Status.percent = percent;
       Status.visible = false;
       ui.StatusWindowChanged(Status);
       ui.SetLinkLabelColour(LinkColourOnline);
-      break;
-    default:
       break;
   }
 }

@@ -8,6 +8,7 @@
 namespace qv {
 
 void LinkController::RefreshHidDevices() {
+  const Link::Entry entry(link_);
   window_.DevListBox.clear();
   window_.devListIndex = -1;
   int count = 0;
@@ -24,6 +25,7 @@ void LinkController::RefreshHidDevices() {
 }
 
 void LinkController::SelectHidDevice(int last) {
+  const Link::Entry entry(link_);
   HidPort* hid = link_.hid;
   const HidDeviceInfo* found = nullptr;
   if (last != NoHidDevice) {
@@ -35,8 +37,8 @@ void LinkController::SelectHidDevice(int last) {
   // user is told so and how to fix it, once for each time the device appears.
   if (found && hid && hid->Open(found->path)) {
     deniedPath_.clear();
-    link_.ShowLinkStatus(1, {}, 0);
-    link_.Transport = TransportUsb;
+    link_.ShowLinkStatus(StatusKind::Found, {}, 0);
+    link_.Transport = Transport::Usb;
     LinkBtnClick();
     return;
   }
@@ -45,19 +47,20 @@ void LinkController::SelectHidDevice(int last) {
   deniedPath_ = denied ? found->path : std::string();
   if (hid && hid->IsOpen()) hid->Open({});
   if (tell) link_.ShowBilingualMessage(UsbAccessDeniedChinese, UsbAccessDeniedEnglish);
-  if (link_.Transport != TransportUsb) return;
-  if (link_.LinkState != LinkOnline) {
-    link_.Transport = TransportUart;
+  if (link_.Transport != Transport::Usb) return;
+  if (link_.LinkState != LinkState::Online) {
+    link_.Transport = Transport::Uart;
     LinkBtnClick();
   } else {
     // Pulled out while online: the user is told, as for any dropped link, and the link goes to
     // off-line mode, so that plugging it in again connects.
-    HandleLinkEvent(7);
-    link_.ShowLinkStatus(0, {}, 0);
+    HandleLinkEvent(LinkEvent::Dropped, LinkReason::DeviceRemoved);
+    link_.ShowLinkStatus(StatusKind::Offline, {}, 0);
   }
 }
 
 void LinkController::UsbReport(const Bytes& report) {
+  const Link::Entry entry(link_);
   if (!link_.hid || !link_.hid->IsOpen() || report.empty()) return;
   link_.ui.AddHistoryLine(UsbReadLine(report));
   link_.ParseReply(report);

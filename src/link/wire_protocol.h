@@ -44,6 +44,7 @@ inline constexpr int RegBlockRead = 57;
 inline constexpr int RegLinkCommand = 58;
 inline constexpr int RegDeviceId = 64;
 inline constexpr int RegStatus = 255;
+inline constexpr int FactoryRestoreValue = 17;  // the value of a RegRecovery write
 inline constexpr int ReplyMusicVolume = 21;
 inline constexpr int ReplyMicVolume = 22;
 inline constexpr int ReplyEffectVolume = 23;

@@ -51,6 +51,9 @@ constexpr int OutGroupIndex = 9;      // an output's group 0..7: the output whos
 // and the last two (0..99).
 constexpr int SysPasswordFirst = 35;
 constexpr int SysPasswordLast = 36;
+constexpr int SceneWord = 4;         // ChMusic index: the scene, 0 Sing, 1 Disco
+constexpr int PowerUpSlotWord = 12;  // ChSystem index: the preset slot recalled at power-up
+constexpr int PresetSlotCount = 10;  // the device's preset slots
 
 constexpr bool ValidChannel(int ch) { return ch >= 0 && ch <= MaxChannel; }
 constexpr int ChannelOf(ParamCode code) { return code / 256; }

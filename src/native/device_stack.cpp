@@ -32,13 +32,10 @@ DeviceStack::DeviceStack(LinkUi& ui, Settings& settings, Dialogs* dialogs,
                          DeviceStackOptions options, SystemInfo* system)
     : settings_(settings), link_(model_, ui), clock_(std::make_unique<QtClock>()) {
   model_.hooks = &link_;
-  link_.dialogs = dialogs;
   if (options.usb) hid_ = std::make_unique<HidapiPort>();
   if (options.serial) serial_ = std::make_unique<QtSerialPort>();
   if (options.tcp) tcp_ = std::make_unique<QtTcpPort>();
-  link_.hid = hid_.get();
-  link_.serial = serial_.get();
-  link_.tcp = tcp_.get();
+  link_.Attach(hid_.get(), serial_.get(), tcp_.get(), dialogs);
 
   if (!system) {
     ownMachine_ = std::make_unique<QtSystemInfo>(settings_);

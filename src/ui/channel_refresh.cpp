@@ -15,8 +15,6 @@ namespace {
 
 constexpr Rgb BorderManual{128, 128, 128};
 constexpr Rgb BorderAutomatic{255, 0, 0};
-constexpr int ModeSlots = 10;
-constexpr int SceneWord = 4;
 constexpr int ModeWord = 3;
 constexpr int InputWord = 0;
 
@@ -114,13 +112,13 @@ void ShowEffectLrBoxes(MainWindow& w) {
 }
 
 std::string ModeName(const MainWindow& w, int slot) {
-  if (slot < 0 || slot >= ModeSlots) return {};
-  return w.link.ModeNames[static_cast<std::size_t>(slot)];
+  if (slot < 0 || slot >= PresetSlotCount) return {};
+  return w.link.ModeName(slot);
 }
 
 void ShowPresetLists(MainWindow& w) {
   std::vector<std::string> items;
-  for (int n = 1; n <= ModeSlots; ++n)
+  for (int n = 1; n <= PresetSlotCount; ++n)
     items.push_back(std::to_string(n) + "-" + ModeName(w, n - 1));
   const auto& system = w.model.DeviceImage[ChSystem];
   ComboBox& mode = w.Get<ComboBox>("SysModeBox");
@@ -153,7 +151,7 @@ void ShowLinkedDevice(MainWindow& w, bool all) {
 
   if (all) {
     ShowPresetLists(w);
-    if (w.link.DeviceStatus != DeviceHealthy)
+    if (w.link.DeviceHealth() != DeviceHealthy)
       w.dialogs.ShowMessage(std::string(DeviceFaultMessage));
   }
   SetRuntimeText(w.Get("CurrentModeLabel"),
@@ -198,7 +196,7 @@ void RefreshChannel(MainWindow& w, int arg) {
   Edit* const selected = w.values.CurrentEdit;
   const ParamCode lastEdit = w.values.LastEditCode;
   w.RefreshInProgress = true;
-  w.link.NoSend = true;
+  w.link.SetNoSend(true);
 
   m.Scene = m.DeviceImage[ChMusic][SceneWord] != 0 ? 1 : 0;
   if (IsMusic(m.CurrentEqChannel)) m.CurrentEqChannel = m.Scene == 0 ? ChMusic : ChMusicDisco;
@@ -217,7 +215,7 @@ void RefreshChannel(MainWindow& w, int arg) {
   ShowModeButtons(w);
   ShowMusicInput(w);
   ShowEffectLrBoxes(w);
-  if (w.link.LinkState != LinkOffline) ShowLinkedDevice(w, all);
+  if (w.link.State() != LinkState::Offline) ShowLinkedDevice(w, all);
 
   if (OnEqPage(w)) RecheckFilterEdits(w);
   ShowBandInCommonPanel(w.values, SameBandOfCurrentChannel(m, lastEdit));
@@ -232,7 +230,7 @@ void RefreshChannel(MainWindow& w, int arg) {
     w.DrawEq(0, m.CurrentEqChannel);
   }
   WriteChannelCaption(w);
-  w.link.NoSend = false;
+  w.link.SetNoSend(false);
 }
 
 void ApplyManualMode(MainWindow& w, bool manual) {

@@ -43,7 +43,7 @@ void ParamHandlers::SysMusStartVolBarChange(TrackBar& bar) {
   const ParamCode code = bar.Tag();
   Control* pane = w_.map.Secondary(code);
   const int previous = RecordedPosition(pane);
-  const bool loading = w_.link.NoSend;
+  const bool loading = w_.link.NoSendSet();
 
   // Moving the bar runs this handler for the same bar, which completes first.
   if (bar.Position() > previous && !loading) bar.SetPosition(previous + 1);

@@ -68,14 +68,10 @@ void ParamHandlers::MusRmsSwBoxChange(ComboBox& box) {
 // at the new rate), and the PC's port follows the rate whatever the transport. While a refresh
 // loads the box, only the port follows.
 void ParamHandlers::RetuneSerialPort(const ComboBox& box) {
-  Link& link = w_.link;
-  if (link.Transport == TransportUart && !link.NoSend && controller_)
-    controller_->HandleLinkEvent(link.LinkState == LinkOnline ? EventDropped : EventFailure);
   const int item = box.ItemIndex();
-  if (item < 0 || item >= static_cast<int>(BaudRates.size())) return;
-  const int rate = BaudRates[static_cast<std::size_t>(item)];
-  if (linkWindow_) linkWindow_->serialBaud = rate;
-  if (link.serial) link.serial->SetBaud(rate);
+  const bool known = item >= 0 && item < static_cast<int>(BaudRates.size());
+  if (controller_)
+    controller_->SerialRateChanged(known ? BaudRates[static_cast<std::size_t>(item)] : 0);
 }
 
 void ParamHandlers::MusHPTypeBoxChange(ComboBox& box) {

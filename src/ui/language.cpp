@@ -83,8 +83,7 @@ void SetFixedTexts(MainWindow &w, bool chinese) {
   if (w.WindowShown) {
     // The status window's wait sentence; the status window shows it the next
     // time it appears.
-    w.link.Status.waitSentence = chinese ? WaitSentenceChinese : WaitSentenceEnglish;
-    w.link.ui.StatusWindowChanged(w.link.Status);
+    w.link.LanguageChanged();
   }
 }
 

@@ -80,8 +80,8 @@ class MainWindow {
     bool WindowShown() const override { return w_.WindowShown; }
     int UiLanguage() const override { return w_.UiLanguage; }
     bool NonChineseLocale() const override { return w_.NonChineseLocale == 1; }
-    bool NoSend() const override { return w_.link.NoSend; }
-    void SetNoSend(bool on) override { w_.link.NoSend = on; }
+    bool NoSend() const override { return w_.link.NoSendSet(); }
+    void SetNoSend(bool on) override { w_.link.SetNoSend(on); }
 
    private:
     MainWindow& w_;

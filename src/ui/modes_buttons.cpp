@@ -26,14 +26,14 @@ void ChooseManualMode(MainWindow& w, bool manual) {
 
   w.link.SendParam(ResolveCode(w.model, w.Get("ManulModeBtn").Tag()), manual ? 1 : 0);
   const int word = w.model.DeviceImage[ChMusic][ModeIndex];
-  if (word != 1 || w.link.LinkState != LinkOnline) {
+  if (word != 1 || !w.link.Online()) {
     ApplyManualMode(w, word != 0);
     return;
   }
   if (w.NonChineseLocale == 1)
     TellInBox(w, "切换为手动模式,需要重新联机更新数据",
               "Manual mode: the data is read from the device again", "Confirm");
-  w.link.RaiseLinkEvent(EventRefresh);
+  w.link.RefreshFromDevice();
 }
 
 void AttachModeButtons(MainWindow& w) {

@@ -4,8 +4,7 @@
 
 namespace qv {
 
-inline constexpr int SceneIndex = 4;  // ChMusic index: 0 Sing, 1 Disco
-inline constexpr int ModeIndex = 3;   // ChMusic index: 1 manual, 0 automatic
+inline constexpr int ModeIndex = 3;  // ChMusic index: 1 manual, 0 automatic
 
 // Sends the scene, moves the music EQ between ChMusic (Sing) and ChMusicDisco (Disco) when a
 // music channel is edited, reloads the channel and redraws the graph.

@@ -6,7 +6,7 @@
 namespace qv {
 namespace {
 
-bool Online(const MainWindow& w) { return w.link.LinkState == LinkOnline; }
+bool Online(const MainWindow& w) { return w.link.Online(); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void RecallSlot(MainWindow& w) {
   if (slot < 0 || slot >= PresetSlotCount) return;
   if (!ConfirmDeviceChange(w, "模式切换为" + box.Text(), "Set Load Mode is" + box.Text(), "prompt"))
     return;
-  w.link.SendParam(RegLoad, slot);
+  w.link.RecallSlot(slot);
 }
 
 void StoreSlot(MainWindow& w) {
@@ -45,15 +45,11 @@ void StoreSlot(MainWindow& w) {
   if (!ConfirmDeviceChange(w, "保存当前模式为 " + shown, "Save Mode To " + shown, "Confirm"))
     return;
 
-  w.link.ModeNames[static_cast<std::size_t>(slot)] = name;
-  w.link.SetSaveName(SlotNameField(name));
-  w.link.SendParam(RegSave, slot);
-  SetBilingualText(w.link.ui.LinkLabel(), w.UiLanguage, "Saving...", "保存中...");
-  if (w.link.LinkState == LinkOnline) w.link.LinkState = LinkFound;
+  w.link.SaveSlot(slot, name, SlotNameField(name));
 }
 
 void ChooseStartupSlot(MainWindow& w) {
-  if (!Online(w) || w.link.NoSend) return;
+  if (!Online(w) || w.link.NoSendSet()) return;
   ComboBox& box = w.Get<ComboBox>("SysStartModeBox");
   const ParamCode code = ResolveCode(w.model, box.Tag());
   if (!ConfirmDeviceChange(w, "开机模式为" + box.Text(), "Set Startup Mode is" + box.Text(),
@@ -73,7 +69,7 @@ void RestoreFactoryData(MainWindow& w) {
   if (!ConfirmDeviceChange(w, "确定要恢复出厂数据", "Sure you want to restore the factory data",
                            "Confirm"))
     return;
-  w.link.SendParam(RegRecovery, FactoryRestoreValue);
+  w.link.RestoreFactory();
 }
 
 void AttachDevicePresets(MainWindow& w) {

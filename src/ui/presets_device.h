@@ -9,10 +9,7 @@
 
 namespace qv {
 
-inline constexpr int PresetSlotCount = 10;
-inline constexpr int StartModeIndex = 12;  // System index: the preset recalled at power-up
 inline constexpr int AdminFlagIndex = 33;  // System index: 1 administrator, 0 user
-inline constexpr int FactoryRestoreValue = 17;
 
 // The name of a SysModeBox item without its number prefix ("1-".."9-", "10-").
 std::string SlotItemName(const std::string& item, int index);

@@ -55,7 +55,7 @@ void LoadPresetButton(MainWindow& w) {
   if (result.listingReplaced) w.Get<Memo>("Memo2").SetLines(result.listing);
   if (result.status == PresetStatus::Ok) {
     if (w.undo) w.undo->Clear(UndoHistory::Reason::FileLoad);
-    w.link.RaiseLinkEvent(EventWriteAll);
+    w.link.WriteAll();
   } else {
     Tell(w, MessageFor(result.status));
   }

@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<const char*, 4> PasswordEdits{"SysPassEdit", "SysPanelLabel1",
                                                    "NewSysPassLabel1", "NewSysPassLabel2"};
 
-bool Online(const MainWindow& w) { return w.link.LinkState == LinkOnline; }
+bool Online(const MainWindow& w) { return w.link.Online(); }
 
 std::string PasswordOfDevice(const MainWindow& w) {
   const auto& system = w.model.ChannelValues[ChSystem];
@@ -102,8 +102,7 @@ void ChangePassword(MainWindow& w) {
     if (!Online(w)) return;
     const int n = std::stoi(fresh);
     ClearEdits(w, {"SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2"});
-    w.link.SendPayloadFrame(CmdWrite, RegSystemCommand, w.link.PayloadLength,
-                            PasswordChangePayload(n));
+    w.link.ChangePassword(n);
     for (const auto& [index, value] :
          {std::pair{SysPasswordFirst, n / 100}, std::pair{SysPasswordLast, n % 100}}) {
       w.model.ChannelValues[ChSystem][static_cast<std::size_t>(index)] = value;

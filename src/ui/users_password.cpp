@@ -30,15 +30,4 @@ bool IsSixDigits(const std::string& text) {
   return true;
 }
 
-std::array<std::uint8_t, PayloadSize> PasswordChangePayload(int n) {
-  std::array<std::uint8_t, PayloadSize> payload{};
-  payload[0] = 0;
-  payload[1] = PasswordChangeCommand;
-  payload[2] = static_cast<std::uint8_t>(n / 10000);
-  payload[3] = static_cast<std::uint8_t>(n % 10000 / 100);
-  payload[4] = 0;
-  payload[5] = static_cast<std::uint8_t>(n % 100);
-  return payload;
-}
-
 }  // namespace qv

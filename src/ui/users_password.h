@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "link/wire_protocol.h"
+#include "link/frame_codec.h"
 #include "model/param_codes.h"
 
 namespace qv {
@@ -21,8 +21,5 @@ bool PasswordKeyAccepted(char32_t ch);
 
 // Six characters, every one a digit.
 bool IsSixDigits(const std::string& text);
-
-// The payload of the password change system command for the numeric password n (0..999999).
-std::array<std::uint8_t, PayloadSize> PasswordChangePayload(int n);
 
 }  // namespace qv

@@ -41,7 +41,7 @@ void WindowLifecycle::FirstShow(const StartPlace& place) {
 void WindowLifecycle::CloseRequest() {
   if (closed_) return;
   closed_ = true;
-  if (w_.link.LinkState == LinkOnline) w_.link.SendLinkCommand(LinkBye);
+  w_.link.Goodbye();
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "e2e/e2e_harness.h"
+#include "link/link_probe.h"
 
 namespace qv::e2e {
 namespace {
@@ -36,13 +37,14 @@ TEST_P(ConnectTest, DownloadsTheImageAndKeepsItEqualThroughABurstOfChanges) {
   h.Make(serial ? 0 : sim.TcpPort(),
          serial ? std::vector<std::string>{sim.PtyPath()} : std::vector<std::string>{});
   ASSERT_TRUE(h.WaitOnline());
-  EXPECT_EQ(h.link().Transport, serial ? TransportUart : TransportTcp);
+  EXPECT_EQ(Probe(h.link()).Transport, serial ? Transport::Uart : Transport::Tcp);
   EXPECT_EQ(h.ui.LinkLabel().Caption(), "The device is connected");
   EXPECT_FALSE(h.ui.lastStatus.visible);
   EXPECT_EQ(h.stack->model().Scene, 1);  // the music channel's scene word, as marked
   for (int slot = 0; slot < 10; ++slot) {
     const std::string& line = (*names)[static_cast<std::size_t>(slot)];
-    EXPECT_EQ(h.link().ModeNames[static_cast<std::size_t>(slot)], line.substr(line.find(':') + 1))
+    EXPECT_EQ(Probe(h.link()).ModeNames[static_cast<std::size_t>(slot)],
+              line.substr(line.find(':') + 1))
         << "slot " << slot;
   }
   const auto image = sim.Dump();
@@ -51,7 +53,7 @@ TEST_P(ConnectTest, DownloadsTheImageAndKeepsItEqualThroughABurstOfChanges) {
 
   SendBurst(h.link(), 3);
   ASSERT_TRUE(h.WaitDrained());
-  EXPECT_EQ(h.link().LinkState, LinkOnline);
+  EXPECT_EQ(Probe(h.link()).LinkState, LinkState::Online);
   EXPECT_THAT(WaitImagesEqual(h.stack->model(), sim), IsEmpty());
 
   EXPECT_THAT(h.ui.memo, IsEmpty());  // no reply failed its checksum

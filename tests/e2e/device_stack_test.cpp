@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/e2e_harness.h"
+#include "link/link_probe.h"
 #include "native/serial_port.h"
 
 namespace qv::e2e {
@@ -65,7 +66,7 @@ TEST_P(StackStartTest, ListsPortsAndChecksTheMachine) {
   EXPECT_EQ(stack.window().Timer1->Enabled(), !c.developer);
   EXPECT_EQ(stack.hid(), nullptr);
   EXPECT_EQ(stack.tcp(), nullptr);
-  EXPECT_EQ(stack.link().serial, stack.serial());
+  EXPECT_EQ(Probe(stack.link()).serial, stack.serial());
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, StackStartTest, testing::ValuesIn(StartCases),

@@ -14,6 +14,7 @@
 #include "e2e/event_wait.h"
 #include "e2e/sim_process.h"
 #include "link/block_transfer.h"
+#include "link/link_probe.h"
 #include "link/link_ui.h"
 #include "native/device_stack.h"
 #include "platform/scripted_dialogs.h"
@@ -75,7 +76,9 @@ struct Harness {
   Link& link() { return stack->link(); }
   LinkWindow& window() { return stack->window(); }
 
-  bool Online() { return link().LinkState == LinkOnline && window().HoldTimer->Enabled(); }
+  bool Online() {
+    return Probe(link()).LinkState == LinkState::Online && window().HoldTimer->Enabled();
+  }
   bool WaitOnline() {
     return WaitUntil([this] { return Online(); }, ConnectMs);
   }
@@ -86,7 +89,10 @@ struct Harness {
   // Every queued change sent, the last one twice, and the device has answered since.
   bool WaitDrained() {
     return WaitUntil(
-        [this] { return link().QueueCount == 0 && !link().DrainRepeat && link().ReadyFlag; },
+        [this] {
+          return Probe(link()).QueueCount == 0 && !Probe(link()).DrainRepeat &&
+                 Probe(link()).ReadyFlag;
+        },
         DrainMs);
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/window_rig.h"
+#include "link/link_probe.h"
 
 namespace qv::e2e {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using testing::IsEmpty;
 
 constexpr int PollMs = 50;
-constexpr ParamCode Probe = MakeCode(ChOut1, 11);  // a word that the presets carry
+constexpr ParamCode ProbeCode = MakeCode(ChOut1, 11);  // a word that the presets carry
 
 class PresetsE2eTest : public testing::Test {
  protected:
@@ -47,8 +48,8 @@ class PresetsE2eTest : public testing::Test {
   }
   // Sets the probe word through the link and waits until the device has it.
   void SetProbe(int position) {
-    rig->link().SendParam(Probe, position);
-    const int word = rig->model().Word(Probe);
+    rig->link().SendParam(ProbeCode, position);
+    const int word = rig->model().Word(ProbeCode);
     ASSERT_TRUE(PollSim([&] { return SimWord(ChOut1, 11) == word; }, BusyMs));
     ASSERT_TRUE(rig->WaitIdle());
   }
@@ -63,11 +64,11 @@ TEST_F(PresetsE2eTest, StoreASlotThenRecallIt) {
   ASSERT_TRUE(rig->WaitIdle());
 
   SetProbe(123);
-  const int stored = rig->model().Word(Probe);
+  const int stored = rig->model().Word(ProbeCode);
   rig->Get<ComboBox>("SysModeBox").UserSelect(4);
   rig->Get<Edit>("PresetModeEdit").SetText("KTV Night");
   rig->Get<GlassButton>("SavemodeBtn").UserClick();
-  EXPECT_EQ(rig->link().LinkState, LinkFound);  // busy until the device has saved
+  EXPECT_EQ(Probe(rig->link()).LinkState, LinkState::Found);  // busy until the device has saved
   ASSERT_TRUE(rig->WaitIdle());
   const auto names = sim->Control({"names"});
   ASSERT_TRUE(names);
@@ -75,14 +76,15 @@ TEST_F(PresetsE2eTest, StoreASlotThenRecallIt) {
   EXPECT_EQ(rig->Get<ComboBox>("SysModeBox").Items()[4], "5-KTV Night");
 
   SetProbe(45);
-  ASSERT_NE(rig->model().Word(Probe), stored);
+  ASSERT_NE(rig->model().Word(ProbeCode), stored);
   rig->Get<ComboBox>("SysModeBox").UserSelect(4);
   rig->Get<GlassButton>("LoadmodeBtn").UserClick();
-  EXPECT_EQ(rig->link().LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig->link()).LinkState, LinkState::Found);
   // The device switches to the slot, and the link reads everything again.
-  ASSERT_TRUE(WaitUntil([&] { return rig->Idle() && rig->model().Word(Probe) == stored; }, BusyMs));
+  ASSERT_TRUE(
+      WaitUntil([&] { return rig->Idle() && rig->model().Word(ProbeCode) == stored; }, BusyMs));
   EXPECT_EQ(SimWord(ChOut1, 11), stored);
-  EXPECT_EQ(rig->Get<TrackBar>("Chn1OutGainBar").Position(), rig->model().Value(Probe));
+  EXPECT_EQ(rig->Get<TrackBar>("Chn1OutGainBar").Position(), rig->model().Value(ProbeCode));
   EXPECT_THAT(WaitImagesEqual(rig->model(), *sim), IsEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "e2e/e2e_harness.h"
+#include "link/link_probe.h"
 
 namespace qv::e2e {
 namespace {
@@ -54,12 +55,14 @@ TEST_P(RestartTest, LinkStopsAsSpecifiedAndConnectsAgainOnceTheProcessorIsBack) 
   h.Make(port, c.serial ? std::vector<std::string>{sim->PtyPath()} : std::vector<std::string>{});
 
   ASSERT_TRUE(WaitUntil(
-      [&] { return h.window().Timer2->Enabled() && h.link().TransferIndex >= KillAtChannel; },
+      [&] {
+        return h.window().Timer2->Enabled() && Probe(h.link()).TransferIndex >= KillAtChannel;
+      },
       ConnectMs));
   sim->Kill();
   // The request left unanswered ends the transfer: link failure, from off-line mode.
   ASSERT_TRUE(WaitUntil([&] { return h.TimersStopped(); }, DropMs));
-  EXPECT_EQ(h.link().LinkState, LinkOffline);
+  EXPECT_EQ(Probe(h.link()).LinkState, LinkState::Offline);
   ASSERT_EQ(h.dialogs.Shown.size(), 1u);
   EXPECT_TRUE(h.dialogs.Shown[0].isBox);
   EXPECT_EQ(h.dialogs.Shown[0].text, "Link failure!");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/e2e_harness.h"
+#include "link/link_probe.h"
 #include "native/qt_clock.h"
 #include "ui/form_main.h"
 #include "ui/main_window.h"
@@ -63,8 +64,9 @@ class WindowRig {
 
   // Online with nothing pending: no save, load or restore waits, nothing queued.
   bool Idle() {
-    return link().LinkState == LinkOnline && stack->window().HoldTimer->Enabled() &&
-           link().PendingEvent == 0 && link().QueueCount == 0 && !link().DrainRepeat;
+    return Probe(link()).LinkState == LinkState::Online && stack->window().HoldTimer->Enabled() &&
+           Probe(link()).PendingEvent == LinkEvent::None && Probe(link()).QueueCount == 0 &&
+           !Probe(link()).DrainRepeat;
   }
   bool WaitIdle(int ms = BusyMs) {
     return WaitUntil([this] { return Idle(); }, ms);
@@ -72,7 +74,11 @@ class WindowRig {
   // Every queued change sent, the last one repeated, and the device has answered since.
   bool WaitDrained(int ms = DrainMs) {
     return WaitUntil(
-        [this] { return link().QueueCount == 0 && !link().DrainRepeat && link().ReadyFlag; }, ms);
+        [this] {
+          return Probe(link()).QueueCount == 0 && !Probe(link()).DrainRepeat &&
+                 Probe(link()).ReadyFlag;
+        },
+        ms);
   }
   bool TimersStopped() {
     const LinkWindow& w = stack->window();

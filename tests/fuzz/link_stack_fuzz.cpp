@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "link/controller_fakes.h"
+#include "link/link_probe.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ bool Sound(std::span<const std::uint8_t> f) {
 
 struct Stack {
   ControllerRig rig;
-  int transport = TransportTcp;
+  Transport transport = Transport::Tcp;
   int damageNext = -1;  // flips a bit of the device's next answer: byte 4 + n / 8, bit n % 8
   bool dropNext = false;
 
   using Word = std::tuple<int, int, int>;  // channel, index, word
 
-  explicit Stack(int which) : transport(which) {
+  explicit Stack(Transport which) : transport(which) {
     rig.device.damage = [this](const test::DeviceFrame&, Bytes& answer) {
       if (damageNext < 0 || answer.size() < 6) return;
       const std::size_t at = 4 + static_cast<std::size_t>(damageNext / 8) % (answer.size() - 4);
@@ -80,11 +81,11 @@ struct Stack {
     rig.device.toUsb = [this](const Bytes& b) {
       if (rig.hid.OnReport && rig.hid.IsOpen()) Checked(b, [&] { rig.hid.OnReport(b); });
     };
-    if (which == TransportUsb) rig.hid.devices = {test::Processor()};
-    if (which == TransportUart) rig.system.ports = {"ttyS2"};
+    if (which == Transport::Usb) rig.hid.devices = {test::Processor()};
+    if (which == Transport::Uart) rig.system.ports = {"ttyS2"};
     rig.settings.Set(setting::LinkGroup, setting::DeviceAddress, "127.0.0.1");
     rig.settings.Set(setting::LinkGroup, setting::DevicePort, "5000");
-    rig.tcp.reachable = which == TransportTcp;
+    rig.tcp.reachable = which == Transport::Tcp;
     rig.Create();
   }
 
@@ -93,7 +94,7 @@ struct Stack {
   template <class Deliver>
   void Checked(const Bytes& bytes, Deliver deliver) {
     const auto imageBefore = rig.model.DeviceImage;
-    const auto namesBefore = rig.link.ModeNames;
+    const auto namesBefore = Probe(rig.link).ModeNames;
     std::set<Word> carried;
     std::set<int> namedSlots;
     if (Sound(bytes) && bytes.size() > 8 && bytes[4] == 0) {
@@ -113,16 +114,16 @@ struct Stack {
         if (now != imageBefore[c][i] && !carried.count({c, i, now})) __builtin_trap();
       }
     for (std::size_t s = 0; s < namesBefore.size(); ++s)
-      if (rig.link.ModeNames[s] != namesBefore[s] && !namedSlots.count(static_cast<int>(s)))
+      if (Probe(rig.link).ModeNames[s] != namesBefore[s] && !namedSlots.count(static_cast<int>(s)))
         __builtin_trap();
   }
 
   void Deliver(const Bytes& bytes) {
     switch (transport) {
-      case TransportUsb:
+      case Transport::Usb:
         if (rig.hid.OnReport && rig.hid.IsOpen()) Checked(bytes, [&] { rig.hid.OnReport(bytes); });
         break;
-      case TransportUart:
+      case Transport::Uart:
         if (rig.serial.OnBytes && rig.serial.IsOpen())
           Checked(bytes, [&] { rig.serial.OnBytes(bytes); });
         break;
@@ -133,15 +134,18 @@ struct Stack {
   }
 
   void CheckStates() const {
-    const Link& k = rig.link;
+    const LinkFields& k = Probe(rig.link);
     if (k.QueueCount < 0 || k.QueueCount > MaxPending) __builtin_trap();
     if (k.Status.percent < 0 || k.Status.percent > 106) __builtin_trap();
     if (k.SaveProgress < 0 || k.SaveProgress > 100) __builtin_trap();
-    if (k.LinkState < LinkOffline || k.LinkState > LinkOnline) __builtin_trap();
-    if (k.Transport < TransportUsb || k.Transport > TransportTcp) __builtin_trap();
-    if (k.ReplyState != 0 && k.ReplyState != 2 && k.ReplyState != 3 && k.ReplyState != 4)
+    if (k.LinkState < LinkState::Offline || k.LinkState > LinkState::Online) __builtin_trap();
+    if (k.Transport < Transport::Usb || k.Transport > Transport::Tcp) __builtin_trap();
+    if (k.ReplyState != ReplyState::Idle && k.ReplyState != ReplyState::Answered &&
+        k.ReplyState != ReplyState::RequestOut && k.ReplyState != ReplyState::GraceUsed)
       __builtin_trap();
-    if (k.PendingEvent != 0 && k.PendingEvent != 2 && k.PendingEvent != 3) __builtin_trap();
+    if (k.PendingEvent != LinkEvent::None && k.PendingEvent != LinkEvent::ReadAgain &&
+        k.PendingEvent != LinkEvent::SaveDone)
+      __builtin_trap();
     if (k.TransferDirection != 0 && k.TransferDirection != 1) __builtin_trap();
     if (k.TransferIndex < 0 || k.TransferIndex > MaxChannel + 1) __builtin_trap();
     if (k.HoldCounter < 0 || k.HoldCounter > 51) __builtin_trap();
@@ -158,11 +162,11 @@ Bytes Noise(Script& s) {
 }
 
 // A frame of a reply's shape whose checksum is wrong.
-Bytes DamagedFrame(Script& s, int transport) {
+Bytes DamagedFrame(Script& s, Transport transport) {
   static constexpr std::array<int, 8> Kinds{RegBlockRead, RegModeName, RegStatus, RegLoad,
                                             21,           22,          23,        RegDeviceId};
-  Bytes f(transport == TransportUsb ? 30 : 29 + s.Next() % 2);
-  f[0] = transport == TransportUsb ? StartByte : SerialSync;
+  Bytes f(transport == Transport::Usb ? 30 : 29 + s.Next() % 2);
+  f[0] = transport == Transport::Usb ? StartByte : SerialSync;
   f[1] = TagByte;
   f[2] = static_cast<std::uint8_t>(f.size() - 3);
   f[3] = s.Next() % 2 ? CmdRead : CmdWrite;
@@ -181,7 +185,7 @@ Bytes DamagedFrame(Script& s, int transport) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Script s(data, size);
-  Stack stack(s.Next() % 3);
+  Stack stack(static_cast<Transport>(s.Next() % 3));
   ControllerRig& rig = stack.rig;
   for (int step = 0; step < 400 && s.More(); ++step) {
     switch (s.Next() % 10) {
@@ -221,13 +225,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rig.controller->UnlinkbtnClick();
             break;
           case 2:
-            rig.controller->HandleLinkEvent(EventWriteAll);
+            rig.controller->HandleLinkEvent(LinkEvent::WriteAll);
             break;
           case 3:
-            rig.controller->HandleLinkEvent(EventRefresh);
+            rig.controller->HandleLinkEvent(LinkEvent::Refresh);
             break;
           case 4:
-            rig.controller->HandleLinkEvent(EventReadAgain);
+            rig.controller->HandleLinkEvent(LinkEvent::ReadAgain);
             break;
           default:
             rig.controller->TcpBtnClick();

@@ -10,6 +10,7 @@
 
 #include "link/frame_codec.h"
 #include "link/link.h"
+#include "link/link_probe.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qv::Model model;
   CountingUi ui;
   qv::Link link(model, ui);
-  link.OnLinkEvent = [](int) {};
-  link.LinkState = data[0] % 3;
-  const int stateBefore = link.LinkState;
+  qv::Probe(link).OnLinkEvent = [](qv::LinkEvent) {};
+  qv::Probe(link).LinkState = static_cast<qv::LinkState>(data[0] % 3);
+  const qv::LinkState stateBefore = qv::Probe(link).LinkState;
   const std::span<const std::uint8_t> frame(data + 1, size - 1);
   const qv::DecodedReply r = qv::DecodeReply(frame);
   if (r.drop != qv::ReplyDrop::WrongTag) {
@@ -46,17 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& row : model.DeviceImage)
     for (std::size_t i = qv::BlockReplyLimit; i < row.size(); ++i)
       if (row[i] != 0) __builtin_trap();
-  for (const auto& name : link.ModeNames)
+  for (const auto& name : qv::Probe(link).ModeNames)
     if (!name.empty() && !NameOfTheField(name)) __builtin_trap();
-  if (link.LinkState != stateBefore) __builtin_trap();
+  if (qv::Probe(link).LinkState != stateBefore) __builtin_trap();
   if (!r.checksumOk) {
     for (const auto& row : model.DeviceImage)
       for (const auto word : row)
         if (word != 0) __builtin_trap();
-    for (const auto& name : link.ModeNames)
+    for (const auto& name : qv::Probe(link).ModeNames)
       if (!name.empty()) __builtin_trap();
     if (ui.volumes > 0) __builtin_trap();
   }
-  if (ui.volumes > 0 && stateBefore != qv::LinkOnline) __builtin_trap();
+  if (ui.volumes > 0 && stateBefore != qv::LinkState::Online) __builtin_trap();
   return 0;
 }

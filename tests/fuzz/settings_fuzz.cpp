@@ -14,6 +14,7 @@
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/link_fakes.h"
+#include "link/link_probe.h"
 #include "native/system_info.h"
 #include "platform/manual_clock.h"
 #include "platform/settings.h"
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Link link(model, ui);
   test::FakeTcp tcp;
   test::FakeSerial serial;
-  link.tcp = &tcp;
-  link.serial = &serial;
+  Probe(link).tcp = &tcp;
+  Probe(link).serial = &serial;
   ManualClock clock;
   LinkWindow window(clock);
   LinkController controller(link, window);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fakes.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -44,8 +45,8 @@ class ConnectTest : public ::testing::Test {
       EXPECT_EQ(f.wire.size(), frameSize);
       EXPECT_TRUE(f.checksumOk) << "frame at " << f.atMs << " ms";
     }
-    EXPECT_EQ(rig.device.key, rig.link.ScrambleKey);
-    EXPECT_EQ(rig.link.LinkState, LinkOnline);
+    EXPECT_EQ(rig.device.key, Probe(rig.link).ScrambleKey);
+    EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
     EXPECT_EQ(rig.ui.refreshed, (std::vector<int>{AllChannels, rig.model.CurrentEqChannel}));
     EXPECT_EQ(rig.ui.linkLabel.Caption(), "The device is connected");
     ASSERT_FALSE(rig.ui.statusCalls.empty());
@@ -55,12 +56,12 @@ class ConnectTest : public ::testing::Test {
     EXPECT_TRUE(rig.window.HoldTimer->Enabled());
     EXPECT_FALSE(rig.window.Timer1->Enabled());
     EXPECT_FALSE(rig.window.Timer2->Enabled());
-    EXPECT_EQ(rig.link.PayloadLength, LongPayload);
+    EXPECT_EQ(Probe(rig.link).PayloadLength, LongPayload);
     // The device's words and slot names arrived.
     EXPECT_EQ(rig.model.DeviceImage[ChMic2][33], rig.device.image[ChMic2][33]);
     EXPECT_EQ(rig.model.DeviceImage[ChSystem][52], rig.device.image[ChSystem][52]);
     EXPECT_EQ(rig.model.DeviceImage[ChMic4][83], rig.device.image[ChMic4][83]);
-    EXPECT_EQ(rig.link.ModeNames[9], "Slot 9          ");
+    EXPECT_EQ(Probe(rig.link).ModeNames[9], "Slot 9          ");
     EXPECT_TRUE(rig.dialogs.Shown.empty());
   }
 
@@ -74,13 +75,13 @@ TEST_F(ConnectTest, TcpWithoutSerialPorts) {
 
   rig.clock.Advance(Timer1Interval);  // first tick: no ports, straight to TCP
   EXPECT_EQ(rig.window.LinkDeviceLaber, "TCP");
-  EXPECT_FALSE(rig.link.StatusSeen);
+  EXPECT_FALSE(Probe(rig.link).StatusSeen);
   rig.clock.Advance(rig.device.replyDelayMs);
   EXPECT_EQ(rig.tcp.host, "127.0.0.1");
   EXPECT_EQ(rig.tcp.port, 5000);
   EXPECT_EQ(rig.device.hellos, 1);
-  EXPECT_EQ(rig.link.Transport, TransportTcp);
-  EXPECT_TRUE(rig.link.StatusSeen);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Tcp);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
 
   rig.clock.Advance(Timer1Interval - rig.device.replyDelayMs);  // second tick: event 4
   EXPECT_FALSE(rig.window.Timer1->Enabled());
@@ -97,13 +98,13 @@ TEST_F(ConnectTest, TcpWithoutSerialPorts) {
 }
 
 TEST_F(ConnectTest, TheRefreshAfterAConnectFromOffLineSeesTheDeviceLinked) {
-  std::vector<int> statesAtRefresh;
+  std::vector<LinkState> statesAtRefresh;
   rig.ui.onRefresh = [this, &statesAtRefresh](int) {
-    statesAtRefresh.push_back(rig.link.LinkState);
+    statesAtRefresh.push_back(Probe(rig.link).LinkState);
   };
   rig.Create();
   ASSERT_TRUE(rig.RunUntilOnline());
-  EXPECT_EQ(statesAtRefresh, (std::vector<int>{LinkOnline, LinkOnline}));
+  EXPECT_EQ(statesAtRefresh, (std::vector<LinkState>{LinkState::Online, LinkState::Online}));
 }
 
 TEST_F(ConnectTest, KeepAliveEveryFifthHoldTickWhileAnswered) {
@@ -122,8 +123,8 @@ TEST_F(ConnectTest, KeepAliveEveryFifthHoldTickWhileAnswered) {
       EXPECT_EQ(after[i].atMs - after[i - 1].atMs, 5 * HoldInterval);
     }
   }
-  EXPECT_EQ(rig.link.WaitPeriods, 0);
-  EXPECT_EQ(rig.link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(rig.link).WaitPeriods, 0);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
 }
 
 TEST_F(ConnectTest, UartTriesEachPortUntilTheThirdAnswers) {
@@ -136,15 +137,15 @@ TEST_F(ConnectTest, UartTriesEachPortUntilTheThirdAnswers) {
   EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS0");
   rig.clock.Advance(Timer1Interval);
   EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS1");
-  EXPECT_FALSE(rig.link.StatusSeen);
+  EXPECT_FALSE(Probe(rig.link).StatusSeen);
   rig.clock.Advance(Timer1Interval + rig.device.replyDelayMs);
   EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS2");
-  EXPECT_TRUE(rig.link.StatusSeen);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
 
   ASSERT_TRUE(rig.RunUntilOnline());
   EXPECT_EQ(rig.serial.opened, (std::vector<std::string>{"ttyS0", "ttyS1", "ttyS2"}));
   EXPECT_EQ(rig.serial.baud, DefaultBaud);
-  EXPECT_EQ(rig.link.Transport, TransportUart);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Uart);
   EXPECT_EQ(rig.tcp.connects, 0);
   ExpectFullDownload(11);
 }
@@ -156,8 +157,8 @@ TEST_F(ConnectTest, UsbHelloRepeatedEachSecondUntilAcknowledged) {
   rig.hid.OnDeviceSetChanged();  // the HID layer starts
 
   EXPECT_EQ(rig.hid.openedPath, "hid-1");
-  EXPECT_EQ(rig.link.Transport, TransportUsb);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Usb);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_EQ(rig.ui.colour, LinkColourFound);
   ASSERT_TRUE(rig.RunUntilOnline());
 
@@ -181,10 +182,10 @@ TEST_F(ConnectTest, ConnectWhileOnlineSaysHelloAndDownloadsAgain) {
   EXPECT_EQ(rig.device.frames.back().hello, true);
   EXPECT_EQ(rig.device.hellos, 2);
   rig.clock.Advance(Timer1Interval);  // the answer is seen on the next tick
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   ASSERT_TRUE(rig.RunUntilOnline());
   ExpectFullDownload(11);
-  EXPECT_EQ(rig.link.ScrambleKey, rig.device.key);
+  EXPECT_EQ(Probe(rig.link).ScrambleKey, rig.device.key);
 }
 
 TEST_F(ConnectTest, NoDeviceEndsWithLinkFailureAfterPortsAndThreeTcpTicks) {
@@ -202,7 +203,7 @@ TEST_F(ConnectTest, NoDeviceEndsWithLinkFailureAfterPortsAndThreeTcpTicks) {
   EXPECT_EQ(rig.dialogs.Shown[0].text, "Link failure!");
   EXPECT_EQ(rig.dialogs.Shown[0].caption, "prompt");
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Link failure!") << "the scan ends with its result";
-  EXPECT_EQ(rig.link.LinkState, LinkOffline);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Offline);
   EXPECT_EQ(rig.clock.ArmedTimers(), 0);
   // One hello per port, two over TCP.
   EXPECT_EQ(rig.serial.writes.size(), 2u);
@@ -214,7 +215,7 @@ TEST_F(ConnectTest, ConnectAfterAFailedScanTriesTheSerialPortsAgain) {
   rig.device.silent = true;
   rig.Create();
   rig.clock.Advance(6 * Timer1Interval);  // the scan fails: link failure
-  ASSERT_EQ(rig.link.LinkState, LinkOffline);
+  ASSERT_EQ(Probe(rig.link).LinkState, LinkState::Offline);
   ASSERT_EQ(rig.serial.opened.size(), 2u);
 
   // The device is plugged in on the second port afterwards; Connect must find it there.
@@ -226,17 +227,17 @@ TEST_F(ConnectTest, ConnectAfterAFailedScanTriesTheSerialPortsAgain) {
   rig.clock.Advance(Timer1Interval + rig.device.replyDelayMs);
   EXPECT_EQ(rig.window.LinkDeviceLaber, "ttyS1");
   ASSERT_TRUE(rig.RunUntilOnline());
-  EXPECT_EQ(rig.link.Transport, TransportUart);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Uart);
 }
 
 TEST_F(ConnectTest, TcpDataIsIgnoredUnlessTcpIsCurrent) {
   rig.Make();
-  rig.link.Transport = TransportUart;
+  Probe(rig.link).Transport = Transport::Uart;
   rig.tcp.OnBytes(StatusReply(SerialSync, 2));
-  EXPECT_FALSE(rig.link.StatusSeen);
-  rig.link.Transport = TransportTcp;
+  EXPECT_FALSE(Probe(rig.link).StatusSeen);
+  Probe(rig.link).Transport = Transport::Tcp;
   rig.tcp.OnBytes(StatusReply(SerialSync, 2));
-  EXPECT_TRUE(rig.link.StatusSeen);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
 }
 
 }  // namespace

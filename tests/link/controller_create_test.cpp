@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fakes.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -36,8 +37,8 @@ TEST(LinkWindowCreateTest, DeveloperMachineIsAnExactMatch) {
     EXPECT_EQ(rig.window.Timer1->Enabled(), !c.developer);
     EXPECT_EQ(rig.window.ComComboBox1.items.empty(), c.developer);
     // Prepared on every machine.
-    EXPECT_EQ(rig.link.BlockCounts, ExpectedBlockCounts);
-    EXPECT_EQ(rig.link.TransferTotal, MaxChannel);
+    EXPECT_EQ(Probe(rig.link).BlockCounts, ExpectedBlockCounts);
+    EXPECT_EQ(Probe(rig.link).TransferTotal, MaxChannel);
   }
 }
 
@@ -49,7 +50,7 @@ TEST(LinkWindowCreateTest, PortListIsTheSystemsThenTheSettingsExtras) {
   EXPECT_EQ(rig.window.ComComboBox1.items,
             (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyACM1", "/dev/pts/7"}));
   EXPECT_EQ(rig.window.ComComboBox1.selected, 0);
-  EXPECT_EQ(rig.link.Transport, TransportUart);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Uart);
 }
 
 TEST(LinkWindowCreateTest, TcpAddressFromTheSettings) {
@@ -81,7 +82,7 @@ TEST(LinkWindowCreateTest, TcpAddressFromTheSettings) {
 TEST(LinkWindowCreateTest, NoConnectWhenTheLinkIsAlreadyUp) {
   ControllerRig rig;
   rig.Make();
-  rig.link.LinkState = LinkFound;
+  Probe(rig.link).LinkState = LinkState::Found;
   rig.controller->FormCreate(rig.system, rig.settings);
   EXPECT_FALSE(rig.window.visible);
   EXPECT_FALSE(rig.window.Timer1->Enabled());
@@ -93,7 +94,7 @@ TEST(LinkWindowCreateTest, TimersAndClosing) {
   EXPECT_EQ(rig.window.Timer1->Interval(), 1000);
   EXPECT_EQ(rig.window.Timer2->Interval(), 20);
   EXPECT_EQ(rig.window.HoldTimer->Interval(), 25);
-  EXPECT_EQ(rig.link.Timer1, rig.window.Timer1.get());
+  EXPECT_EQ(Probe(rig.link).Timer1, rig.window.Timer1.get());
   EXPECT_EQ(rig.window.caption, "系统");
   rig.window.visible = true;
   rig.window.FormCloseQuery();
@@ -109,7 +110,7 @@ TEST(LinkWindowCreateTest, DestroyingTheControllerStopsItsTimersAndCallbacks) {
   EXPECT_FALSE(rig.serial.OnBytes);
   EXPECT_FALSE(rig.tcp.OnBytes);
   EXPECT_FALSE(rig.hid.OnReport);
-  EXPECT_FALSE(rig.link.OnLinkEvent);
+  EXPECT_FALSE(Probe(rig.link).OnLinkEvent);
 }
 
 }  // namespace

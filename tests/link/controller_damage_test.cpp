@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fakes.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -49,7 +50,7 @@ TEST(DamagedRepliesTest, ARequestAnsweredDamagedOnceIsRepeatedAndTheSoundCopySto
       EXPECT_EQ(CountRequests(rig.device, t), 2);
       for (int i = 20; i < 30; ++i)
         EXPECT_EQ(rig.model.DeviceImage[ChMic2][i], rig.device.image[ChMic2][i]) << i;
-      EXPECT_EQ(rig.link.ModeNames[3], "Slot 3          ");
+      EXPECT_EQ(Probe(rig.link).ModeNames[3], "Slot 3          ");
       EXPECT_EQ(rig.ui.memo.size(), 3u);  // the damaged frame is logged
     }
   }
@@ -64,7 +65,7 @@ TEST(DamagedRepliesTest, ABlockThatNeverArrivesSoundFailsTheTransfer) {
     rig.Create();
     const auto before = rig.model.DeviceImage[ChMic2];
     EXPECT_FALSE(rig.RunUntilOnline(20000));
-    EXPECT_TRUE(rig.link.TransferDamaged);
+    EXPECT_TRUE(Probe(rig.link).TransferDamaged);
     EXPECT_FALSE(rig.window.Timer2->Enabled());
     EXPECT_EQ(CountRequests(rig.device, BlockOfMic2), 1 + DamagedRepeatLimit);
     for (int i = 20; i < 30; ++i) EXPECT_EQ(rig.model.DeviceImage[ChMic2][i], before[i]) << i;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fakes.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(OnlineTest, DisconnectSaysGoodbyeAndDrops) {
   const auto sent = Since();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].value, LinkBye);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"Device Disconnected!"});
   for (const auto* t : {&rig.window.Timer1, &rig.window.Timer2, &rig.window.HoldTimer})
     EXPECT_FALSE((*t)->Enabled());
@@ -47,8 +48,8 @@ TEST_F(OnlineTest, MainWindowCloseSendsOneGoodbye) {
 
 TEST_F(OnlineTest, RefreshReadsChannelsThreeToSeventeen) {
   rig.ui.refreshed.clear();
-  rig.controller->HandleLinkEvent(EventRefresh);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  rig.controller->HandleLinkEvent(LinkEvent::Refresh);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Refreshing ...");
   ASSERT_TRUE(rig.RunUntilOnline());
   const auto work = Work();
@@ -71,8 +72,8 @@ TEST_F(OnlineTest, RefreshReadsChannelsThreeToSeventeen) {
 TEST_F(OnlineTest, WriteAllSendsChannelsOneToSeventeen) {
   for (int c = 0; c < ChannelCount; ++c)
     for (int i = 0; i < ImageWidth; ++i) rig.model.DeviceImage[c][i] = 0x4000 + c * 256 + i;
-  rig.controller->HandleLinkEvent(EventWriteAll);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  rig.controller->HandleLinkEvent(LinkEvent::WriteAll);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Writing to the device...");
   ASSERT_TRUE(rig.RunUntilOnline());
 
@@ -97,9 +98,9 @@ TEST_F(OnlineTest, WriteAllSendsChannelsOneToSeventeen) {
 }
 
 TEST_F(OnlineTest, WriteAllWhileNotOnlineDoesNothing) {
-  for (int state : {LinkOffline, LinkFound}) {
-    rig.link.LinkState = state;
-    rig.controller->HandleLinkEvent(EventWriteAll);
+  for (LinkState state : {LinkState::Offline, LinkState::Found}) {
+    Probe(rig.link).LinkState = state;
+    rig.controller->HandleLinkEvent(LinkEvent::WriteAll);
     EXPECT_FALSE(rig.window.Timer2->Enabled());
   }
   EXPECT_TRUE(Since().empty());
@@ -109,7 +110,7 @@ TEST_F(OnlineTest, LoadWaitClimbsTwoPercentEverySecondTickThenReadsAgain) {
   rig.device.answers = [](const DeviceFrame& f) { return f.address != RegLoad; };
   rig.ui.statusCalls.clear();
   rig.link.SendParam(RegLoad, 2);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Load Waiting...");
   ASSERT_EQ(rig.ui.statusCalls.size(), 1u);
   EXPECT_EQ(rig.ui.statusCalls[0].percent, 0);
@@ -126,8 +127,8 @@ TEST_F(OnlineTest, LoadWaitClimbsTwoPercentEverySecondTickThenReadsAgain) {
   EXPECT_EQ(Since()[0].address, RegLoad);
 
   // A repeat left over from a burst must not send the load again into the transfer.
-  rig.link.DrainRepeat = true;
-  rig.device.Send(TransportTcp, StatusReply(SerialSync, 2), 1);
+  Probe(rig.link).DrainRepeat = true;
+  rig.device.Send(Transport::Tcp, StatusReply(SerialSync, 2), 1);
   while (!rig.window.Timer2->Enabled() && rig.clock.NowMs() < 100000) rig.clock.Advance(1);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Downloading...");
   EXPECT_FALSE(rig.window.HoldTimer->Enabled());
@@ -153,19 +154,19 @@ TEST_F(OnlineTest, LoadNeverAnsweredDropsAfter131Periods) {
 TEST_F(OnlineTest, SaveWaitEndsWithSaveDoneAndRefilledSlotLists) {
   rig.ui.sysMode = 4;
   rig.device.answers = [](const DeviceFrame& f) { return f.address != RegSave; };
-  rig.link.SetSaveName("Party");
+  LinkProbe::SetSaveName(rig.link, "Party");
   rig.link.SendParam(RegSave, 4);
-  rig.link.LinkState = LinkFound;  // the save command's own step
+  Probe(rig.link).LinkState = LinkState::Found;  // the save command's own step
   rig.ui.statusCalls.clear();
   rig.HoldTicks(40);
   ASSERT_EQ(rig.ui.statusCalls.size(), 20u);
   EXPECT_EQ(rig.ui.statusCalls.back().percent, 20);  // one percent per second tick
   EXPECT_EQ(rig.ui.statusCalls.back().label, "Status:Save Waiting...");
-  rig.link.ModeNames[4] = "Party           ";
+  Probe(rig.link).ModeNames[4] = "Party           ";
 
-  rig.device.Send(TransportTcp, StatusReply(SerialSync, 2), 1);
+  rig.device.Send(Transport::Tcp, StatusReply(SerialSync, 2), 1);
   rig.HoldTicks(1);
-  EXPECT_EQ(rig.link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "The device is connected");
   EXPECT_FALSE(rig.ui.statusCalls.back().visible);
   ASSERT_EQ(rig.ui.sysModeItems.size(), 10u);
@@ -200,7 +201,7 @@ TEST(OfflineEventsTest, ModelMismatchGoesOffline) {
   rig.device.helloStatus = 15;
   rig.Create();
   rig.clock.Advance(Timer1Interval + 10);
-  EXPECT_EQ(rig.link.LinkState, LinkOffline);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Offline);
   EXPECT_EQ(rig.clock.ArmedTimers(), 0);
   EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"Equipment model is different!"});
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "OffLine");
@@ -210,7 +211,7 @@ TEST(OfflineEventsTest, ModelMismatchGoesOffline) {
 
 // What events 3, 9 and 10 show, per interface language and locale.
 struct MessageCase {
-  int event;
+  LinkEvent event;
   int language;
   int nonChinese;
   bool shown;
@@ -220,15 +221,15 @@ struct MessageCase {
 };
 
 constexpr MessageCase MessageCases[] = {
-    {EventSaveDone, 1, 0, true, true, "保存成功!", "提示"},
-    {EventSaveDone, 0, 1, true, true, "Save Successfully!", "Confirm"},
-    {EventSaveDone, 0, 0, true, false, "Save Successfully!", ""},
-    {EventFailure, 1, 0, true, true, "连接失败!", "提示"},
-    {EventFailure, 0, 1, true, true, "Link failure!", "prompt"},
-    {EventFailure, 0, 0, false, false, "", ""},
-    {EventOtherModel, 1, 0, true, true, "设备型号不一致!", "提示"},
-    {EventOtherModel, 0, 1, true, true, "Equipment model is different!", "prompt"},
-    {EventOtherModel, 0, 0, false, false, "", ""},
+    {LinkEvent::SaveDone, 1, 0, true, true, "保存成功!", "提示"},
+    {LinkEvent::SaveDone, 0, 1, true, true, "Save Successfully!", "Confirm"},
+    {LinkEvent::SaveDone, 0, 0, true, false, "Save Successfully!", ""},
+    {LinkEvent::Failure, 1, 0, true, true, "连接失败!", "提示"},
+    {LinkEvent::Failure, 0, 1, true, true, "Link failure!", "prompt"},
+    {LinkEvent::Failure, 0, 0, false, false, "", ""},
+    {LinkEvent::OtherModel, 1, 0, true, true, "设备型号不一致!", "提示"},
+    {LinkEvent::OtherModel, 0, 1, true, true, "Equipment model is different!", "prompt"},
+    {LinkEvent::OtherModel, 0, 0, false, false, "", ""},
 };
 
 TEST(LinkMessagesTest, ByLanguageAndLocale) {
@@ -249,16 +250,16 @@ TEST(LinkMessagesTest, ByLanguageAndLocale) {
 }
 
 TEST(LinkMessagesTest, FailureWhileLinkedOrOnlineIsSilent) {
-  for (int state : {LinkFound, LinkOnline}) {
+  for (LinkState state : {LinkState::Found, LinkState::Online}) {
     ControllerRig rig;
     rig.ui.nonChineseLocale = 1;
     rig.Make();
-    rig.link.LinkState = state;
+    Probe(rig.link).LinkState = state;
     rig.window.HoldTimer->SetEnabled(true);
-    rig.controller->HandleLinkEvent(EventFailure);
+    rig.controller->HandleLinkEvent(LinkEvent::Failure);
     EXPECT_TRUE(rig.dialogs.Shown.empty());
     // Online, the failure is ignored altogether.
-    EXPECT_EQ(rig.window.HoldTimer->Enabled(), state == LinkOnline);
+    EXPECT_EQ(rig.window.HoldTimer->Enabled(), state == LinkState::Online);
   }
 }
 
@@ -266,11 +267,11 @@ TEST(LinkMessagesTest, ChineseLabelTexts) {
   ControllerRig rig;
   rig.ui.language = 1;
   rig.Make();
-  rig.controller->HandleLinkEvent(EventDownload);
+  rig.controller->HandleLinkEvent(LinkEvent::Download);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "连接中...");
   EXPECT_EQ(rig.ui.linkLabel.Hint(), "Connecting ...");
   EXPECT_EQ(rig.ui.statusCalls.back().label, "状态:连接中...");
-  rig.controller->HandleLinkEvent(EventDropped);
+  rig.controller->HandleLinkEvent(LinkEvent::Dropped);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "设备未连接");
 }
 

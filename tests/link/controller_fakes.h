@@ -13,6 +13,7 @@
 
 #include "link/hid_devices.h"
 #include "link/link_controller.h"
+#include "link/link_probe.h"
 #include "link_fakes.h"
 #include "platform/manual_clock.h"
 #include "platform/settings.h"
@@ -26,7 +27,7 @@ constexpr std::array<int, ChannelCount> ExpectedBlockCounts{15, 8, 8, 8, 8, 8, 4
 // One frame as the device understood it.
 struct DeviceFrame {
   std::int64_t atMs = 0;
-  int transport = 0;
+  Transport transport = Transport::Usb;
   bool hello = false;
   Bytes plain;  // unscrambled bytes (USB: the report; UART/TCP: the frame)
   Bytes wire;   // as received
@@ -88,7 +89,7 @@ class ScriptedDevice {
   // Wiring: where the device's answers go, per transport.
   std::function<void(const Bytes&)> toUsb, toSerial, toTcp;
 
-  void Receive(int transport, const Bytes& wire) {
+  void Receive(Transport transport, const Bytes& wire) {
     DeviceFrame f = Decode(transport, wire);
     frames.push_back(f);
     if (silent || (answers && !answers(f))) return;
@@ -97,7 +98,7 @@ class ScriptedDevice {
     Send(transport, answer, replyDelayMs);
   }
   // Sends raw bytes to the PC after a delay.
-  void Send(int transport, const Bytes& bytes, int delayMs) {
+  void Send(Transport transport, const Bytes& bytes, int delayMs) {
     pending_.push_back({clock_.NowMs() + delayMs, transport, bytes});
     timer_->SetEnabled(true);
   }
@@ -123,18 +124,18 @@ class ScriptedDevice {
  private:
   struct Pending {
     std::int64_t due;
-    int transport;
+    Transport transport;
     Bytes bytes;
   };
 
-  DeviceFrame Decode(int transport, const Bytes& wire) {
+  DeviceFrame Decode(Transport transport, const Bytes& wire) {
     DeviceFrame f;
     f.atMs = clock_.NowMs();
     f.transport = transport;
     f.wire = wire;
     f.plain = wire;
     Bytes& p = f.plain;
-    if (transport == TransportUsb) {
+    if (transport == Transport::Usb) {
       if (!p.empty() && p[0] == KeyReportId) {
         f.hello = true;
         std::copy(p.begin() + 4, p.begin() + 10, key.begin());
@@ -164,7 +165,7 @@ class ScriptedDevice {
   }
 
   Bytes Answer(const DeviceFrame& f) const {
-    const std::uint8_t lead = f.transport == TransportUsb ? StartByte : SerialSync;
+    const std::uint8_t lead = f.transport == Transport::Usb ? StartByte : SerialSync;
     if (f.hello) return StatusReply(lead, helloStatus);
     if (f.command == CmdRead && f.address == RegBlockRead) {
       const int channel = f.value / 256, start = f.value % 256;
@@ -188,9 +189,9 @@ class ScriptedDevice {
     while (!pending_.empty() && pending_.front().due <= clock_.NowMs()) {
       Pending p = pending_.front();
       pending_.pop_front();
-      const auto& out = p.transport == TransportUsb    ? toUsb
-                        : p.transport == TransportUart ? toSerial
-                                                       : toTcp;
+      const auto& out = p.transport == Transport::Usb    ? toUsb
+                        : p.transport == Transport::Uart ? toSerial
+                                                         : toTcp;
       if (out) out(p.bytes);
     }
     if (pending_.empty()) timer_->SetEnabled(false);
@@ -213,7 +214,7 @@ class DeviceSerial : public FakeSerial {
   bool Write(const Bytes& data) override {
     FakeSerial::Write(data);
     // Only the port the device hangs on carries its answers.
-    if (portName == devicePort) device.Receive(TransportUart, data);
+    if (portName == devicePort) device.Receive(Transport::Uart, data);
     return true;
   }
   ScriptedDevice& device;
@@ -231,7 +232,7 @@ class DeviceTcp : public FakeTcp {
   }
   void Write(const Bytes& data) override {
     FakeTcp::Write(data);
-    device.Receive(TransportTcp, data);
+    device.Receive(Transport::Tcp, data);
   }
   ScriptedDevice& device;
   bool reachable = true;
@@ -248,7 +249,7 @@ class DeviceHid : public FakeHid {
   }
   bool WriteReport(const Bytes& report, std::string& errorText, int& errorCode) override {
     if (!FakeHid::WriteReport(report, errorText, errorCode)) return false;
-    device.Receive(TransportUsb, report);
+    device.Receive(Transport::Usb, report);
     return true;
   }
   ScriptedDevice& device;
@@ -272,10 +273,10 @@ inline HidDeviceInfo Processor(const std::string& path = "hid-1") {
 // set the ports, the settings and the device's script.
 struct ControllerRig {
   ControllerRig() {
-    link.hid = &hid;
-    link.serial = &serial;
-    link.tcp = &tcp;
-    link.dialogs = &dialogs;
+    Probe(link).hid = &hid;
+    Probe(link).serial = &serial;
+    Probe(link).tcp = &tcp;
+    Probe(link).dialogs = &dialogs;
     model.hooks = &link;
     device.toSerial = [this](const Bytes& b) {
       if (serial.OnBytes && serial.IsOpen()) serial.OnBytes(b);
@@ -297,8 +298,8 @@ struct ControllerRig {
   // Runs the clock until the link is online or the time is up; returns whether it came online.
   bool RunUntilOnline(std::int64_t limitMs = 20000) {
     const std::int64_t end = clock.NowMs() + limitMs;
-    while (link.LinkState != LinkOnline && clock.NowMs() < end) clock.Advance(1);
-    return link.LinkState == LinkOnline;
+    while (Probe(link).LinkState != LinkState::Online && clock.NowMs() < end) clock.Advance(1);
+    return Probe(link).LinkState == LinkState::Online;
   }
   // Advances by whole HoldTimer ticks.
   void HoldTicks(int n) { clock.Advance(static_cast<std::int64_t>(n) * HoldInterval); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fakes.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -24,10 +25,10 @@ TEST_F(SilenceTest, OnlineKeepAliveEveryThirdPeriodThenDropAfter51) {
 
   // The first period still has the acknowledgement of ReadDone; 51 silent periods follow.
   rig.HoldTicks(Period * 51);
-  EXPECT_EQ(rig.link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
   EXPECT_TRUE(rig.dialogs.Shown.empty());
   rig.HoldTicks(Period);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
 
   const auto sent = FramesFrom(first);
   ASSERT_EQ(sent.size(), 18u);
@@ -47,12 +48,12 @@ TEST_F(SilenceTest, AnswerResetsTheSilentPeriods) {
   ASSERT_TRUE(rig.RunUntilOnline());
   rig.device.silent = true;
   rig.HoldTicks(KeepAliveTicks * 40);
-  EXPECT_GT(rig.link.WaitPeriods, 30);
-  rig.device.Send(TransportTcp, StatusReply(SerialSync, 2), 1);
+  EXPECT_GT(Probe(rig.link).WaitPeriods, 30);
+  rig.device.Send(Transport::Tcp, StatusReply(SerialSync, 2), 1);
   rig.HoldTicks(KeepAliveTicks);
-  EXPECT_EQ(rig.link.WaitPeriods, 0);
+  EXPECT_EQ(Probe(rig.link).WaitPeriods, 0);
   rig.HoldTicks(KeepAliveTicks * 40);
-  EXPECT_EQ(rig.link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
 }
 
 struct TransferSilence {
@@ -89,7 +90,7 @@ TEST_P(TransferSilenceTest, RepeatThenFailure) {
     EXPECT_EQ(tail.back().atMs - sentAt, 11 * Timer2Interval);
   }
   EXPECT_EQ(rig.clock.NowMs() - sentAt, 111 * Timer2Interval);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_TRUE(rig.dialogs.Shown.empty());
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "OffLine");
   EXPECT_EQ(rig.clock.ArmedTimers(), 0);
@@ -121,7 +122,7 @@ TEST_F(SilenceTest, FailureOfAConnectFromOfflineShowsTheMessage) {
   rig.device.answers = [&](const DeviceFrame& f) { return f.hello || ++requests <= 20; };
   rig.Create();
   rig.clock.Advance(10000);
-  EXPECT_EQ(rig.link.LinkState, LinkOffline);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Offline);
   ASSERT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"Link failure!"});
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/link_probe.h"
 #include "link/link_ui.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/transport.h"
@@ -149,14 +150,14 @@ class RecordingLinkUi : public LinkUi {
 // A link over the serial line with every fake attached; tests switch Transport as needed.
 struct LinkRig {
   LinkRig() {
-    link.hid = &hid;
-    link.serial = &serial;
-    link.tcp = &tcp;
-    link.dialogs = &dialogs;
-    link.Timer1 = &timer1;
-    link.Timer2 = &timer2;
-    link.HoldTimer = &holdTimer;
-    link.Transport = TransportUart;
+    Probe(link).hid = &hid;
+    Probe(link).serial = &serial;
+    Probe(link).tcp = &tcp;
+    Probe(link).dialogs = &dialogs;
+    Probe(link).Timer1 = &timer1;
+    Probe(link).Timer2 = &timer2;
+    Probe(link).HoldTimer = &holdTimer;
+    Probe(link).Transport = Transport::Uart;
     model.hooks = &link;
   }
   // Every frame written so far, whatever the transport.

@@ -1,6 +1,7 @@
 // The link label, the status window and bilingual texts.
 #include <gtest/gtest.h>
 
+#include "link/link_probe.h"
 #include "link_fakes.h"
 
 namespace qv::test {
@@ -47,7 +48,7 @@ TEST_F(LinkStatusTest, BusyShowsTheStatusWindowInTheCurrentLanguage) {
   for (const auto& c : cases) {
     LinkRig r;
     r.ui.language = c.language;
-    r.link.ShowLinkStatus(2, "Connecting ...", 0);
+    LinkProbe::ShowLinkStatus(r.link, 2, "Connecting ...", 0);
     ASSERT_EQ(r.ui.statusCalls.size(), 1u);
     const StatusWindowModel& s = r.ui.statusCalls[0];
     EXPECT_EQ(s.label, c.label);
@@ -66,52 +67,52 @@ TEST_F(LinkStatusTest, OfflineAndFoundIgnoreTheirText) {
     int language;
     const char* caption;
     Rgb colour;
-    int state;
+    LinkState state;
     bool timersOn;
   };
   const Case cases[] = {
-      {0, 0, "OffLine", LinkColourOffline, LinkOffline, false},
-      {0, 1, "离线模式", LinkColourOffline, LinkOffline, false},
-      {1, 0, "OffLine", LinkColourFound, LinkFound, true},
-      {1, 1, "离线模式", LinkColourFound, LinkFound, true},
+      {0, 0, "OffLine", LinkColourOffline, LinkState::Offline, false},
+      {0, 1, "离线模式", LinkColourOffline, LinkState::Offline, false},
+      {1, 0, "OffLine", LinkColourFound, LinkState::Found, true},
+      {1, 1, "离线模式", LinkColourFound, LinkState::Found, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " language " << c.language);
     LinkRig r;
     for (FakeTimer* t : {&r.timer1, &r.timer2, &r.holdTimer}) t->SetEnabled(true);
     r.ui.language = c.language;
-    r.link.LinkState = LinkOnline;
-    r.link.SaveProgress = 60;
-    r.link.ShowLinkStatus(c.kind, "ignored", 50);
+    Probe(r.link).LinkState = LinkState::Online;
+    Probe(r.link).SaveProgress = 60;
+    LinkProbe::ShowLinkStatus(r.link, c.kind, "ignored", 50);
     EXPECT_EQ(r.ui.linkLabel.Caption(), c.caption);
     EXPECT_EQ(r.ui.colour, c.colour);
-    EXPECT_EQ(r.link.LinkState, c.state);
-    EXPECT_EQ(r.link.SaveProgress, 0);
+    EXPECT_EQ(Probe(r.link).LinkState, c.state);
+    EXPECT_EQ(Probe(r.link).SaveProgress, 0);
     EXPECT_TRUE(r.ui.statusCalls.empty());
     for (FakeTimer* t : {&r.timer1, &r.timer2, &r.holdTimer}) EXPECT_EQ(t->Enabled(), c.timersOn);
   }
 }
 
 TEST_F(LinkStatusTest, DoneHidesTheWindowAndFailuresLeaveIt) {
-  rig.link.ShowLinkStatus(2, "Downloading...", 41);
-  rig.link.ShowLinkStatus(0, "", 0);
-  EXPECT_TRUE(rig.link.Status.visible);
-  EXPECT_EQ(rig.link.Status.percent, 41);
+  LinkProbe::ShowLinkStatus(rig.link, 2, "Downloading...", 41);
+  LinkProbe::ShowLinkStatus(rig.link, 0, "", 0);
+  EXPECT_TRUE(Probe(rig.link).Status.visible);
+  EXPECT_EQ(Probe(rig.link).Status.percent, 41);
 
-  rig.link.SaveProgress = 30;
-  rig.link.ShowLinkStatus(3, "The device is connected", 106);
+  Probe(rig.link).SaveProgress = 30;
+  LinkProbe::ShowLinkStatus(rig.link, 3, "The device is connected", 106);
   ASSERT_EQ(rig.ui.statusCalls.size(), 2u);
   EXPECT_FALSE(rig.ui.statusCalls[1].visible);
   EXPECT_EQ(rig.ui.statusCalls[1].percent, 106);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "The device is connected");
   EXPECT_EQ(rig.ui.colour, LinkColourOnline);
-  EXPECT_EQ(rig.link.SaveProgress, 0);
+  EXPECT_EQ(Probe(rig.link).SaveProgress, 0);
 }
 
 TEST_F(LinkStatusTest, MessagesFollowTheInterfaceLanguage) {
-  rig.link.ShowBilingualMessage("已断开连接!", "Device Disconnected!");
+  LinkProbe::ShowBilingualMessage(rig.link, "已断开连接!", "Device Disconnected!");
   rig.ui.language = 1;
-  rig.link.ShowBilingualMessage("已断开连接!", "Device Disconnected!");
+  LinkProbe::ShowBilingualMessage(rig.link, "已断开连接!", "Device Disconnected!");
   EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{"Device Disconnected!", "已断开连接!"}));
   EXPECT_FALSE(rig.dialogs.Shown[0].isBox);
 }

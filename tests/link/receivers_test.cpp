@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fakes.h"
+#include "link/link_probe.h"
 #include "link/serial_receiver.h"
 #include "link/tcp_framer.h"
 
@@ -125,14 +126,14 @@ TEST(SerialReceiverTest, EveryFrameAnswersTheTransfer) {
   // A well-formed frame of a kind the parser ignores still counts as an answer.
   const Bytes other = ReplyFrame(SerialSync, CmdWrite, 99, 0, {}, 11);
   for (const Bytes& chunk : Cut(other, {3, 7})) {
-    EXPECT_EQ(rig.link.ReplyState, 0);
+    EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Idle);
     rig.serial.OnBytes(chunk);
   }
-  EXPECT_EQ(rig.link.ReplyState, 2);
-  rig.link.ReplyState = 3;
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Answered);
+  Probe(rig.link).ReplyState = ReplyState::RequestOut;
   rig.serial.OnBytes(Ack);
-  EXPECT_EQ(rig.link.ReplyState, 2);
-  EXPECT_TRUE(rig.link.StatusSeen);
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Answered);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
 }
 
 std::vector<Bytes> FeedAll(TcpFramer& rx, const std::vector<Bytes>& chunks) {
@@ -232,13 +233,13 @@ TEST(TcpFramerTest, BytesFedFromAFrameHandlerKeepTheirOrder) {
 TEST(TcpFramerTest, ANewConnectionDropsAPartialFrame) {
   ControllerRig rig;
   rig.Make();
-  rig.link.Transport = TransportTcp;
+  Probe(rig.link).Transport = Transport::Tcp;
   rig.tcp.OnBytes(Cut(Ack, {12})[0]);
   rig.controller->TcpBtnClick();
   rig.tcp.OnBytes(Block);
   EXPECT_EQ(rig.model.DeviceImage[3][16], 0x1234);  // parsed on its own
-  EXPECT_EQ(rig.link.ReplyState, 2);
-  EXPECT_FALSE(rig.link.StatusSeen);
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Answered);
+  EXPECT_FALSE(Probe(rig.link).StatusSeen);
 }
 
 }  // namespace

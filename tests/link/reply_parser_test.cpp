@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "link/link_probe.h"
 #include "link_fakes.h"
 
 namespace qv::test {
@@ -57,11 +58,11 @@ void ParseExact(Link& link, const Bytes& frame) {
 class ReplyParserTest : public ::testing::Test {
  protected:
   ReplyParserTest() {
-    rig.link.OnLinkEvent = [this](int e) { events.push_back(e); };
+    Probe(rig.link).OnLinkEvent = [this](LinkEvent e) { events.push_back(e); };
   }
   void Parse(const Bytes& frame) { ParseExact(rig.link, frame); }
   LinkRig rig;
-  std::vector<int> events;
+  std::vector<LinkEvent> events;
 };
 
 // Everything a reply can change, memo lines excepted.
@@ -69,7 +70,8 @@ struct Observed {
   decltype(Model::DeviceImage) image;
   std::array<std::string, ModeNameCount> names;
   std::uint8_t deviceStatus;
-  int replyState, linkState;
+  ReplyState replyState;
+  LinkState linkState;
   bool ready, statusSeen;
   std::vector<int> selections;
   std::vector<std::pair<VolumeBar, int>> volumes;
@@ -78,10 +80,18 @@ struct Observed {
   friend bool operator==(const Observed&, const Observed&) = default;
 };
 
-Observed Observe(const LinkRig& r, const std::vector<int>& events) {
-  return {r.model.DeviceImage, r.link.ModeNames, r.link.DeviceStatus, r.link.ReplyState,
-          r.link.LinkState,    r.link.ReadyFlag, r.link.StatusSeen,   r.ui.sysModeSelections,
-          r.ui.volumes,        r.ui.deviceId,    events.size()};
+Observed Observe(const LinkRig& r, const std::vector<LinkEvent>& events) {
+  return {r.model.DeviceImage,
+          Probe(r.link).ModeNames,
+          Probe(r.link).DeviceStatus,
+          Probe(r.link).ReplyState,
+          Probe(r.link).LinkState,
+          Probe(r.link).ReadyFlag,
+          Probe(r.link).StatusSeen,
+          r.ui.sysModeSelections,
+          r.ui.volumes,
+          r.ui.deviceId,
+          events.size()};
 }
 
 TEST_F(ReplyParserTest, BlockReplyStoresWordsBelowIndex84) {
@@ -92,7 +102,7 @@ TEST_F(ReplyParserTest, BlockReplyStoresWordsBelowIndex84) {
   EXPECT_EQ(rig.model.DeviceImage[ChMusic][80], 0x0101);
   EXPECT_EQ(rig.model.DeviceImage[ChMusic][83], 0x0404);
   for (int i = 84; i < 90; ++i) EXPECT_EQ(rig.model.DeviceImage[ChMusic][i], -1) << i;
-  EXPECT_EQ(rig.link.ReplyState, 2);
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Answered);
   EXPECT_TRUE(rig.ui.memo.empty());
 }
 
@@ -105,9 +115,9 @@ TEST_F(ReplyParserTest, BlockReplyWithoutWordsOrForAnUnknownChannelStoresNothing
       Reply(RegBlockRead, 255 * 256 + 250, tenWords),  // channel 255
   };
   for (const Bytes& frame : cases) {
-    rig.link.ReplyState = 3;
+    Probe(rig.link).ReplyState = ReplyState::RequestOut;
     Parse(frame);
-    EXPECT_EQ(rig.link.ReplyState, 2) << HexBytes(frame);
+    EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Answered) << HexBytes(frame);
   }
   EXPECT_EQ(rig.model.DeviceImage, before);
 }
@@ -133,12 +143,12 @@ TEST_F(ReplyParserTest, NameReplies) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LinkRig r;
-    r.link.ReplyState = 3;
+    Probe(r.link).ReplyState = ReplyState::RequestOut;
     r.link.ParseReply(Reply(RegModeName, c.slot, c.name));
-    EXPECT_EQ(r.link.ReplyState, 2);
+    EXPECT_EQ(Probe(r.link).ReplyState, ReplyState::Answered);
     for (std::size_t i = 0; i < ModeNameCount; ++i) {
       const std::string want = static_cast<int>(i) == c.storedAt ? c.expected : "";
-      EXPECT_EQ(r.link.ModeNames[i], want) << i;
+      EXPECT_EQ(Probe(r.link).ModeNames[i], want) << i;
     }
   }
 }
@@ -147,21 +157,23 @@ TEST_F(ReplyParserTest, StatusAcknowledgements) {
   struct Case {
     int code;
     bool acknowledged;
-    std::vector<int> events;
+    std::vector<LinkEvent> events;
   };
-  const Case cases[] = {{2, true, {}},  {4, true, {}},  {7, true, {}},       {8, true, {}},
-                        {6, false, {}}, {3, false, {}}, {0x0102, false, {}}, {15, false, {10}}};
+  const Case cases[] = {
+      {2, true, {}},  {4, true, {}},  {7, true, {}},       {8, true, {}},
+      {6, false, {}}, {3, false, {}}, {0x0102, false, {}}, {15, false, {LinkEvent::OtherModel}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     LinkRig r;
-    std::vector<int> raised;
-    r.link.OnLinkEvent = [&](int e) { raised.push_back(e); };
-    r.link.ReplyState = 3;
+    std::vector<LinkEvent> raised;
+    Probe(r.link).OnLinkEvent = [&](LinkEvent e) { raised.push_back(e); };
+    Probe(r.link).ReplyState = ReplyState::RequestOut;
     r.link.ParseReply(Reply(RegStatus, c.code, StatusPayload(0x55)));
-    EXPECT_EQ(r.link.StatusSeen, c.acknowledged);
-    EXPECT_EQ(r.link.ReadyFlag, c.acknowledged);
-    EXPECT_EQ(r.link.ReplyState, c.acknowledged ? 2 : 3);
-    EXPECT_EQ(r.link.DeviceStatus, c.acknowledged ? 0x55 : 0);
+    EXPECT_EQ(Probe(r.link).StatusSeen, c.acknowledged);
+    EXPECT_EQ(Probe(r.link).ReadyFlag, c.acknowledged);
+    EXPECT_EQ(Probe(r.link).ReplyState,
+              c.acknowledged ? ReplyState::Answered : ReplyState::RequestOut);
+    EXPECT_EQ(Probe(r.link).DeviceStatus, c.acknowledged ? 0x55 : 0);
     EXPECT_EQ(raised, c.events);
   }
 }
@@ -175,16 +187,16 @@ TEST_F(ReplyParserTest, VolumePushesReachTheBarsOnlyWhileOnline) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     LinkRig r;
-    std::vector<int> stateDuring;
-    r.ui.onVolume = [&](VolumeBar, int) { stateDuring.push_back(r.link.LinkState); };
-    r.link.LinkState = LinkFound;  // a download is running
+    std::vector<LinkState> stateDuring;
+    r.ui.onVolume = [&](VolumeBar, int) { stateDuring.push_back(Probe(r.link).LinkState); };
+    Probe(r.link).LinkState = LinkState::Found;  // a download is running
     r.link.ParseReply(Reply(c.kind, 40));
     EXPECT_TRUE(r.ui.volumes.empty());
-    r.link.LinkState = LinkOnline;
+    Probe(r.link).LinkState = LinkState::Online;
     r.link.ParseReply(Reply(c.kind, 55));
     EXPECT_EQ(r.ui.volumes, (std::vector<std::pair<VolumeBar, int>>{{c.bar, 55}}));
-    EXPECT_EQ(stateDuring, std::vector<int>{LinkOffline});
-    EXPECT_EQ(r.link.LinkState, LinkOnline);
+    EXPECT_EQ(stateDuring, std::vector<LinkState>{LinkState::Offline});
+    EXPECT_EQ(Probe(r.link).LinkState, LinkState::Online);
   }
 }
 
@@ -196,7 +208,7 @@ TEST_F(ReplyParserTest, ModeSlotAndDeviceIdentifier) {
 }
 
 TEST_F(ReplyParserTest, OtherAddressesAndKindsHaveNoEffect) {
-  rig.link.LinkState = LinkOnline;
+  Probe(rig.link).LinkState = LinkState::Online;
   const auto online = Observe(rig, events);
   const Bytes cases[] = {
       Reply(RegBlockRead, ChMusic * 256, Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 1),
@@ -214,11 +226,11 @@ TEST_F(ReplyParserTest, BadChecksumIsLoggedAndNothingOfTheFrameIsStored) {
   Bytes frame = Reply(RegBlockRead, ChMic2 * 256, Words({0x1234, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const std::uint8_t good = frame.back();
   frame.back() = static_cast<std::uint8_t>(good + 1);
-  rig.link.ReplyState = 3;
+  Probe(rig.link).ReplyState = ReplyState::RequestOut;
   const auto before = Observe(rig, events);
   EXPECT_FALSE(rig.link.ParseReply(frame));
   EXPECT_EQ(Observe(rig, events), before);
-  EXPECT_TRUE(rig.link.ReplyDamaged);
+  EXPECT_TRUE(Probe(rig.link).ReplyDamaged);
   ASSERT_EQ(rig.ui.memo.size(), 3u);
   EXPECT_EQ(rig.ui.memo[0], "0********************");
   EXPECT_EQ(rig.ui.memo[1], "校验数据匹配不一致:" + std::to_string(good) +
@@ -241,16 +253,16 @@ TEST_F(ReplyParserTest, DamagedFramesOfEveryDataKindHaveNoEffect) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     LinkRig r;
-    std::vector<int> raised;
-    r.link.OnLinkEvent = [&](int e) { raised.push_back(e); };
-    r.link.LinkState = LinkOnline;
-    r.link.ReplyState = 3;
+    std::vector<LinkEvent> raised;
+    Probe(r.link).OnLinkEvent = [&](LinkEvent e) { raised.push_back(e); };
+    Probe(r.link).LinkState = LinkState::Online;
+    Probe(r.link).ReplyState = ReplyState::RequestOut;
     Bytes damaged = c.frame;
     damaged.back() ^= 0x10;  // the data as sent, the checksum not
     const auto before = Observe(r, raised);
     EXPECT_FALSE(r.link.ParseReply(damaged));
     EXPECT_EQ(Observe(r, raised), before);
-    EXPECT_TRUE(r.link.ReplyDamaged);
+    EXPECT_TRUE(Probe(r.link).ReplyDamaged);
     EXPECT_EQ(r.ui.memo.size(), 3u);
   }
 }
@@ -258,13 +270,13 @@ TEST_F(ReplyParserTest, DamagedFramesOfEveryDataKindHaveNoEffect) {
 TEST_F(ReplyParserTest, ADamagedAcknowledgementStillCountsButItsHealthByteIsNotTaken) {
   Bytes frame = Reply(RegStatus, 2, StatusPayload(0x13));
   frame.back() = static_cast<std::uint8_t>(frame.back() ^ 0x40);
-  rig.link.ReplyState = 3;
+  Probe(rig.link).ReplyState = ReplyState::RequestOut;
   EXPECT_TRUE(rig.link.ParseReply(frame));
-  EXPECT_TRUE(rig.link.ReadyFlag);
-  EXPECT_TRUE(rig.link.StatusSeen);
-  EXPECT_EQ(rig.link.ReplyState, 2);
-  EXPECT_EQ(rig.link.DeviceStatus, 0);
-  EXPECT_FALSE(rig.link.ReplyDamaged);
+  EXPECT_TRUE(Probe(rig.link).ReadyFlag);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Answered);
+  EXPECT_EQ(Probe(rig.link).DeviceStatus, 0);
+  EXPECT_FALSE(Probe(rig.link).ReplyDamaged);
   EXPECT_EQ(rig.ui.memo.size(), 3u);
 }
 
@@ -311,9 +323,9 @@ TEST_F(ReplyParserTest, FramesCutShortHaveNoEffectForTheirKind) {
     SCOPED_TRACE(c.kind);
     for (std::size_t length = 0; length < c.frame.size(); ++length) {
       LinkRig r;
-      std::vector<int> raised;
-      r.link.OnLinkEvent = [&](int e) { raised.push_back(e); };
-      r.link.LinkState = LinkOnline;
+      std::vector<LinkEvent> raised;
+      Probe(r.link).OnLinkEvent = [&](LinkEvent e) { raised.push_back(e); };
+      Probe(r.link).LinkState = LinkState::Online;
       const auto before = Observe(r, raised);
       const auto end = c.frame.begin() + static_cast<std::ptrdiff_t>(length);
       ParseExact(r.link, Bytes(c.frame.begin(), end));
@@ -321,9 +333,9 @@ TEST_F(ReplyParserTest, FramesCutShortHaveNoEffectForTheirKind) {
     }
     // The whole frame does take effect.
     LinkRig r;
-    std::vector<int> raised;
-    r.link.OnLinkEvent = [&](int e) { raised.push_back(e); };
-    r.link.LinkState = LinkOnline;
+    std::vector<LinkEvent> raised;
+    Probe(r.link).OnLinkEvent = [&](LinkEvent e) { raised.push_back(e); };
+    Probe(r.link).LinkState = LinkState::Online;
     const auto before = Observe(r, raised);
     r.link.ParseReply(c.frame);
     EXPECT_NE(Observe(r, raised), before);

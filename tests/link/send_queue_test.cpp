@@ -1,6 +1,7 @@
 // SendParam and the queue drain: what is stored, what is sent at once, what waits.
 #include <gtest/gtest.h>
 
+#include "link/link_probe.h"
 #include "link_fakes.h"
 
 namespace qv::test {
@@ -12,8 +13,8 @@ constexpr ParamCode GainB = MakeCode(ChMic1, 30);
 class SendQueueTest : public ::testing::Test {
  protected:
   SendQueueTest() {
-    rig.link.LinkState = LinkOnline;
-    rig.link.ReadyFlag = true;
+    Probe(rig.link).LinkState = LinkState::Online;
+    Probe(rig.link).ReadyFlag = true;
   }
   // (address, value) of every frame written, unscrambled with the all-zero test key.
   std::vector<std::pair<int, int>> Sent() const {
@@ -22,35 +23,37 @@ class SendQueueTest : public ::testing::Test {
     return out;
   }
   std::vector<QueueSlot> Pending() const {
-    return {rig.link.SendQueue.begin() + 1, rig.link.SendQueue.begin() + 1 + rig.link.QueueCount};
+    return {Probe(rig.link).SendQueue.begin() + 1,
+            Probe(rig.link).SendQueue.begin() + 1 + Probe(rig.link).QueueCount};
   }
   // The device acknowledges, then the HoldTimer's drain step runs.
   void AckAndDrain() {
-    rig.link.ReadyFlag = true;
-    rig.link.DrainQueue();
+    Probe(rig.link).ReadyFlag = true;
+    LinkProbe::DrainQueue(rig.link);
   }
   LinkRig rig;
 };
 
 TEST_F(SendQueueTest, OfflineStoresOnly) {
-  for (int state : {LinkOffline, LinkFound}) {
-    rig.link.LinkState = state;
-    rig.link.SendParam(GainA, 120 + state);
-    EXPECT_EQ(rig.model.ChannelValues[ChMusic][30], 120 + state);
-    EXPECT_EQ(rig.model.DeviceImage[ChMusic][30], 120 + state);
+  for (LinkState state : {LinkState::Offline, LinkState::Found}) {
+    Probe(rig.link).LinkState = state;
+    const int position = 120 + static_cast<int>(state);
+    rig.link.SendParam(GainA, position);
+    EXPECT_EQ(rig.model.ChannelValues[ChMusic][30], position);
+    EXPECT_EQ(rig.model.DeviceImage[ChMusic][30], position);
   }
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(rig.link.QueueCount, 0);
-  EXPECT_TRUE(rig.link.ReadyFlag);
+  EXPECT_EQ(Probe(rig.link).QueueCount, 0);
+  EXPECT_TRUE(Probe(rig.link).ReadyFlag);
 }
 
 TEST_F(SendQueueTest, NoSendChangesNothing) {
-  rig.link.NoSend = true;
+  Probe(rig.link).NoSend = true;
   rig.link.SendParam(GainA, 120);
   EXPECT_EQ(rig.model.ChannelValues[ChMusic][30], 0);
   EXPECT_EQ(rig.model.DeviceImage[ChMusic][30], 0);
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(rig.link.QueueCount, 0);
+  EXPECT_EQ(Probe(rig.link).QueueCount, 0);
 }
 
 TEST_F(SendQueueTest, CodesOutsideTheChannelsAreRejected) {
@@ -58,7 +61,7 @@ TEST_F(SendQueueTest, CodesOutsideTheChannelsAreRejected) {
     rig.link.SendParam(bad, 5);
   }
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(rig.link.QueueCount, 0);
+  EXPECT_EQ(Probe(rig.link).QueueCount, 0);
 }
 
 TEST_F(SendQueueTest, MixerWordsArePackedWithTheCurrentScene) {
@@ -72,15 +75,15 @@ TEST_F(SendQueueTest, MixerWordsArePackedWithTheCurrentScene) {
 }
 
 TEST_F(SendQueueTest, FirstChangeGoesOutAtOnceTheNextWaits) {
-  rig.link.ReplyState = 3;
-  rig.link.HoldCounter = 7;
+  Probe(rig.link).ReplyState = ReplyState::RequestOut;
+  Probe(rig.link).HoldCounter = 7;
   rig.link.SendParam(GainA, 100);
   EXPECT_EQ(Sent(), (std::vector<std::pair<int, int>>{{GainA, 100}}));
-  EXPECT_EQ(rig.link.SendQueue[0], (QueueSlot{GainA, 100}));
-  EXPECT_FALSE(rig.link.ReadyFlag);
-  EXPECT_EQ(rig.link.ReplyState, 0);
-  EXPECT_EQ(rig.link.HoldCounter, 0);
-  EXPECT_EQ(rig.link.PendingEvent, 0);
+  EXPECT_EQ(Probe(rig.link).SendQueue[0], (QueueSlot{GainA, 100}));
+  EXPECT_FALSE(Probe(rig.link).ReadyFlag);
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::Idle);
+  EXPECT_EQ(Probe(rig.link).HoldCounter, 0);
+  EXPECT_EQ(Probe(rig.link).PendingEvent, LinkEvent::None);
 
   rig.link.SendParam(GainB, 101);
   EXPECT_EQ(Sent().size(), 1u);
@@ -95,8 +98,8 @@ TEST_F(SendQueueTest, SliderDragCoalescesAndTheFinalValueGoesTwice) {
   for (int i = 0; i < 5; ++i) AckAndDrain();
   EXPECT_EQ(Sent(), (std::vector<std::pair<int, int>>{
                         {GainA, 100}, {GainA, 101}, {GainA, 110}, {GainA, 110}}));
-  EXPECT_EQ(rig.link.QueueCount, 0);
-  EXPECT_FALSE(rig.link.DrainRepeat);
+  EXPECT_EQ(Probe(rig.link).QueueCount, 0);
+  EXPECT_FALSE(Probe(rig.link).DrainRepeat);
 }
 
 TEST_F(SendQueueTest, AlternatingParametersAreNotCoalesced) {
@@ -109,14 +112,14 @@ TEST_F(SendQueueTest, AlternatingParametersAreNotCoalesced) {
 }
 
 TEST_F(SendQueueTest, FullQueueGivesUpItsTail) {
-  rig.link.ReadyFlag = false;
+  Probe(rig.link).ReadyFlag = false;
   for (int i = 0; i < MaxPending; ++i)
     rig.link.SendParam(MakeCode(i % 2 ? ChMusic : ChMic1, 30), i);  // no two alike in a row
-  ASSERT_EQ(rig.link.QueueCount, 239);
+  ASSERT_EQ(Probe(rig.link).QueueCount, 239);
   rig.link.SendParam(MakeCode(ChMic2, 31), 77);
-  EXPECT_EQ(rig.link.QueueCount, 238);
-  EXPECT_EQ(rig.link.SendQueue[238], (QueueSlot{MakeCode(ChMic2, 31), 77}));
-  EXPECT_EQ(rig.link.SendQueue[237].word, 236);
+  EXPECT_EQ(Probe(rig.link).QueueCount, 238);
+  EXPECT_EQ(Probe(rig.link).SendQueue[238], (QueueSlot{MakeCode(ChMic2, 31), 77}));
+  EXPECT_EQ(Probe(rig.link).SendQueue[237].word, 236);
   EXPECT_TRUE(Sent().empty());
 }
 
@@ -126,9 +129,9 @@ TEST_F(SendQueueTest, SaveBypassesThePendingEntries) {
   rig.link.SendParam(RegSave, 4);
   EXPECT_EQ(Sent(), (std::vector<std::pair<int, int>>{{GainA, 1}, {RegSave, 4}}));
   EXPECT_EQ(Pending(), (std::vector<QueueSlot>{{GainB, 2}}));
-  EXPECT_EQ(rig.link.PendingEvent, 3);
-  EXPECT_EQ(rig.link.SaveProgress, 0);
-  EXPECT_EQ(rig.link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(rig.link).PendingEvent, LinkEvent::SaveDone);
+  EXPECT_EQ(Probe(rig.link).SaveProgress, 0);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Save Waiting...");
   EXPECT_EQ(rig.ui.linkLabel.Hint(), "保存等待中...");
   EXPECT_TRUE(rig.ui.statusCalls.empty());
@@ -154,17 +157,17 @@ TEST_F(SendQueueTest, LoadAndRecoveryWaitForTheDevice) {
     SCOPED_TRACE(c.caption);
     LinkRig r;
     r.ui.language = c.language;
-    r.link.LinkState = LinkOnline;
-    r.link.ReadyFlag = false;  // a frame in flight does not hold the command back
-    r.link.WaitPeriods = 9;
-    r.link.SaveProgress = 40;
+    Probe(r.link).LinkState = LinkState::Online;
+    Probe(r.link).ReadyFlag = false;  // a frame in flight does not hold the command back
+    Probe(r.link).WaitPeriods = 9;
+    Probe(r.link).SaveProgress = 40;
     r.link.SendParam(c.code, c.value);
     ASSERT_EQ(r.serial.writes.size(), 1u);
     EXPECT_EQ(r.serial.writes[0][5], c.code);
-    EXPECT_EQ(r.link.LinkState, LinkFound);
-    EXPECT_EQ(r.link.PendingEvent, 2);
-    EXPECT_EQ(r.link.WaitPeriods, 0);
-    EXPECT_EQ(r.link.SaveProgress, 0);
+    EXPECT_EQ(Probe(r.link).LinkState, LinkState::Found);
+    EXPECT_EQ(Probe(r.link).PendingEvent, LinkEvent::ReadAgain);
+    EXPECT_EQ(Probe(r.link).WaitPeriods, 0);
+    EXPECT_EQ(Probe(r.link).SaveProgress, 0);
     EXPECT_EQ(r.ui.linkLabel.Caption(), c.caption);
     EXPECT_EQ(r.ui.linkLabel.Hint(), c.hint);
     ASSERT_EQ(r.ui.statusCalls.size(), 1u);
@@ -177,27 +180,27 @@ TEST_F(SendQueueTest, LoadAndRecoveryWaitForTheDevice) {
 TEST_F(SendQueueTest, SilentDeviceDoesNotStallTheQueue) {
   rig.link.SendParam(GainA, 1);
   rig.link.SendParam(GainB, 2);
-  rig.link.HoldCounter = 3;
-  rig.link.DrainQueue();
-  EXPECT_FALSE(rig.link.ReadyFlag);
-  rig.link.HoldCounter = 5;
-  rig.link.DrainQueue();
-  EXPECT_TRUE(rig.link.ReadyFlag);
-  EXPECT_TRUE(rig.link.DrainRepeat);
+  Probe(rig.link).HoldCounter = 3;
+  LinkProbe::DrainQueue(rig.link);
+  EXPECT_FALSE(Probe(rig.link).ReadyFlag);
+  Probe(rig.link).HoldCounter = 5;
+  LinkProbe::DrainQueue(rig.link);
+  EXPECT_TRUE(Probe(rig.link).ReadyFlag);
+  EXPECT_TRUE(Probe(rig.link).DrainRepeat);
   EXPECT_EQ(Sent().size(), 1u);
-  rig.link.DrainQueue();
+  LinkProbe::DrainQueue(rig.link);
   EXPECT_EQ(Sent().back(), (std::pair<int, int>{GainB, 2}));
-  EXPECT_EQ(rig.link.QueueCount, 0);
+  EXPECT_EQ(Probe(rig.link).QueueCount, 0);
   // The forced repeat flag was set, so the entry is not sent a second time.
-  EXPECT_FALSE(rig.link.DrainRepeat);
+  EXPECT_FALSE(Probe(rig.link).DrainRepeat);
 }
 
 TEST_F(SendQueueTest, EmptyQueueIdles) {
-  rig.link.HoldCounter = 0;
-  rig.link.DrainQueue();
+  Probe(rig.link).HoldCounter = 0;
+  LinkProbe::DrainQueue(rig.link);
   EXPECT_TRUE(Sent().empty());
-  EXPECT_TRUE(rig.link.ReadyFlag);
-  EXPECT_FALSE(rig.link.DrainRepeat);
+  EXPECT_TRUE(Probe(rig.link).ReadyFlag);
+  EXPECT_FALSE(Probe(rig.link).DrainRepeat);
 }
 
 TEST_F(SendQueueTest, NotifiesOnceWhenDrained) {
@@ -208,19 +211,19 @@ TEST_F(SendQueueTest, NotifiesOnceWhenDrained) {
   for (const auto& c : {Case{0, "Successful change!"}, Case{1, "更改成功!"}}) {
     LinkRig r;
     r.ui.language = c.language;
-    r.link.LinkState = LinkOnline;
-    r.link.ReadyFlag = true;
+    Probe(r.link).LinkState = LinkState::Online;
+    Probe(r.link).ReadyFlag = true;
     r.link.SendParam(GainA, 1);
     r.link.SendParam(GainB, 2);
     r.link.SendParam(GainA, 3);
-    r.link.NotifyWhenDrained = true;
+    Probe(r.link).NotifyWhenDrained = true;
     for (int i = 0; i < 4; ++i) {
-      r.link.ReadyFlag = true;
-      r.link.DrainQueue();
+      Probe(r.link).ReadyFlag = true;
+      LinkProbe::DrainQueue(r.link);
       EXPECT_EQ(r.dialogs.Shown.size(), i < 1 ? 0u : 1u) << "drain " << i;
     }
     EXPECT_EQ(r.dialogs.Texts(), std::vector<std::string>{c.text});
-    EXPECT_FALSE(r.link.NotifyWhenDrained);
+    EXPECT_FALSE(Probe(r.link).NotifyWhenDrained);
   }
 }
 

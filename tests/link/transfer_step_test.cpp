@@ -3,6 +3,7 @@
 
 #include "controller_fakes.h"
 #include "link/block_transfer.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -28,7 +29,7 @@ TEST(TransferTest, PercentIsNearestWithHalvesToEven) {
 
 class TransferStepTest : public ::testing::Test {
  protected:
-  TransferStepTest() { rig.link.TransferTotal = MaxChannel; }
+  TransferStepTest() { Probe(rig.link).TransferTotal = MaxChannel; }
   // (address, value) and length of the only frame written.
   void ExpectFrame(int address, int value, std::size_t length) {
     ASSERT_EQ(rig.serial.writes.size(), 1u);
@@ -58,10 +59,10 @@ TEST_F(TransferStepTest, ReadRequests) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.index << " at " << c.blockAddr);
     rig.serial.writes.clear();
-    rig.link.PayloadLength = LongPayload;
-    rig.link.BlockAddr = c.blockAddr;
+    Probe(rig.link).PayloadLength = LongPayload;
+    Probe(rig.link).BlockAddr = c.blockAddr;
     TransferStep(rig.link, c.index, 0);
-    EXPECT_EQ(rig.link.PayloadLength, ShortPayload);
+    EXPECT_EQ(Probe(rig.link).PayloadLength, ShortPayload);
     ExpectFrame(c.address, c.value, 11);
     EXPECT_EQ(rig.serial.writes[0][3], c.command);
   }
@@ -75,10 +76,10 @@ TEST_F(TransferStepTest, WriteBlocksCarryImageWordsAndZerosAbove84) {
   };
   for (const Case c : {Case{0, 9}, Case{80, 84}}) {
     rig.serial.writes.clear();
-    rig.link.PayloadLength = ShortPayload;
-    rig.link.BlockAddr = MakeCode(ChMusicDisco, c.start);
+    Probe(rig.link).PayloadLength = ShortPayload;
+    Probe(rig.link).BlockAddr = MakeCode(ChMusicDisco, c.start);
     TransferStep(rig.link, ChMusicDisco, 1);
-    EXPECT_EQ(rig.link.PayloadLength, LongPayload);
+    EXPECT_EQ(Probe(rig.link).PayloadLength, LongPayload);
     ExpectFrame(RegBlockWrite, ChMusicDisco * 256 + c.start, 30);
     const Bytes& f = rig.serial.writes[0];
     for (int i = 0; i < 10; ++i) {
@@ -90,7 +91,7 @@ TEST_F(TransferStepTest, WriteBlocksCarryImageWordsAndZerosAbove84) {
 }
 
 TEST_F(TransferStepTest, DoneCommandsAndBeyond) {
-  rig.link.BlockAddr = 18 * 256;
+  Probe(rig.link).BlockAddr = 18 * 256;
   TransferStep(rig.link, 18, 1);
   ExpectFrame(RegLinkCommand, WriteDone, 30);
   rig.serial.writes.clear();
@@ -100,22 +101,22 @@ TEST_F(TransferStepTest, DoneCommandsAndBeyond) {
 }
 
 TEST_F(TransferStepTest, TickAdvancesToTheNextChannelAfterItsLastBlock) {
-  rig.link.BlockCounts = MakeBlockCounts();
-  std::vector<int> events;
-  rig.link.OnLinkEvent = [&](int e) { events.push_back(e); };
-  rig.link.TransferIndex = ChOut1;
-  rig.link.BlockIndex = ExpectedBlockCounts[ChOut1];
-  rig.link.ReplyState = 2;
+  Probe(rig.link).BlockCounts = MakeBlockCounts();
+  std::vector<LinkEvent> events;
+  Probe(rig.link).OnLinkEvent = [&](LinkEvent e) { events.push_back(e); };
+  Probe(rig.link).TransferIndex = ChOut1;
+  Probe(rig.link).BlockIndex = ExpectedBlockCounts[ChOut1];
+  Probe(rig.link).ReplyState = ReplyState::Answered;
   TransferTick(rig.link);
   ExpectFrame(RegBlockRead, MakeCode(ChOut2, 0), 11);
-  EXPECT_EQ(rig.link.ReplyState, 3);
-  EXPECT_EQ(rig.link.TransferTicks, 0);
+  EXPECT_EQ(Probe(rig.link).ReplyState, ReplyState::RequestOut);
+  EXPECT_EQ(Probe(rig.link).TransferTicks, 0);
 
-  rig.link.TransferIndex = MaxChannel + 1;
-  rig.link.ReplyState = 2;
+  Probe(rig.link).TransferIndex = MaxChannel + 1;
+  Probe(rig.link).ReplyState = ReplyState::Answered;
   rig.timer2.SetEnabled(true);
   TransferTick(rig.link);
-  EXPECT_EQ(events, std::vector<int>{1});
+  EXPECT_EQ(events, std::vector<LinkEvent>{LinkEvent::Online});
   EXPECT_FALSE(rig.timer2.Enabled());
   EXPECT_EQ(rig.ui.statusCalls.back().percent, 106);
 }

@@ -5,6 +5,7 @@
 #include "controller_fakes.h"
 #include "link/hid_devices.h"
 #include "link/history_lines.h"
+#include "link/link_probe.h"
 
 namespace qv::test {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(UsbLinkTest, ListsTheVendorsDevicesAndUsesTheLastProcessor) {
   EXPECT_EQ(rig.window.DevListBox[1].device.path, "other-product");
   EXPECT_EQ(rig.window.devListIndex, 0);
   EXPECT_EQ(rig.hid.openedPath, "hid-2");
-  EXPECT_EQ(rig.link.Transport, TransportUsb);
-  EXPECT_EQ(rig.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Usb);
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
   EXPECT_TRUE(rig.window.Timer1->Enabled());
   ASSERT_EQ(rig.hid.reports.size(), 1u);  // the hello
   EXPECT_EQ(rig.hid.reports[0][0], KeyReportId);
@@ -44,10 +45,10 @@ TEST_F(UsbLinkTest, ListsTheVendorsDevicesAndUsesTheLastProcessor) {
 struct AbsentCase {
   const char* name;
   std::vector<HidDeviceInfo> devices;
-  int state;
-  int transport;
-  int wantState;
-  int wantTransport;
+  LinkState state;
+  Transport transport;
+  LinkState wantState;
+  Transport wantTransport;
   bool timer1;
 };
 
@@ -56,32 +57,50 @@ TEST_F(UsbLinkTest, WithoutTheProcessor) {
   const AbsentCase cases[] = {
       {"other product, not linked",
        {Other(UsbVendorId, 0x5740, "x")},
-       LinkFound,
-       TransportUsb,
-       LinkFound,
-       TransportUart,
+       LinkState::Found,
+       Transport::Usb,
+       LinkState::Found,
+       Transport::Uart,
        true},
-      {"unplugged while online", {}, LinkOnline, TransportUsb, LinkOffline, TransportUsb, false},
+      {"unplugged while online",
+       {},
+       LinkState::Online,
+       Transport::Usb,
+       LinkState::Offline,
+       Transport::Usb,
+       false},
       {"locked device",
        {Processor("locked")},
-       LinkOffline,
-       TransportUsb,
-       LinkOffline,
-       TransportUart,
+       LinkState::Offline,
+       Transport::Usb,
+       LinkState::Offline,
+       Transport::Uart,
        true},
-      {"online over TCP", {}, LinkOnline, TransportTcp, LinkOnline, TransportTcp, true},
-      {"scanning serial ports", {}, LinkOffline, TransportUart, LinkOffline, TransportUart, true},
+      {"online over TCP",
+       {},
+       LinkState::Online,
+       Transport::Tcp,
+       LinkState::Online,
+       Transport::Tcp,
+       true},
+      {"scanning serial ports",
+       {},
+       LinkState::Offline,
+       Transport::Uart,
+       LinkState::Offline,
+       Transport::Uart,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    rig.link.LinkState = c.state;
-    rig.link.Transport = c.transport;
+    Probe(rig.link).LinkState = c.state;
+    Probe(rig.link).Transport = c.transport;
     rig.window.Timer1->SetEnabled(true);
-    rig.window.HoldTimer->SetEnabled(c.state == LinkOnline);
+    rig.window.HoldTimer->SetEnabled(c.state == LinkState::Online);
     rig.hid.devices = c.devices;
     rig.hid.OnDeviceSetChanged();
-    EXPECT_EQ(rig.link.LinkState, c.wantState);
-    EXPECT_EQ(rig.link.Transport, c.wantTransport);
+    EXPECT_EQ(Probe(rig.link).LinkState, c.wantState);
+    EXPECT_EQ(Probe(rig.link).Transport, c.wantTransport);
     EXPECT_EQ(rig.window.Timer1->Enabled(), c.timer1);
     EXPECT_FALSE(rig.hid.IsOpen());
     EXPECT_TRUE(rig.hid.reports.empty());
@@ -100,13 +119,13 @@ TEST_F(UsbLinkTest, ReportsAreListedAndParsedOnlyFromTheCurrentDevice) {
   const Bytes ack = StatusReply(StartByte, 2);
   rig.hid.OnReport(ack);  // no device selected
   EXPECT_TRUE(rig.ui.history.empty());
-  EXPECT_FALSE(rig.link.StatusSeen);
+  EXPECT_FALSE(Probe(rig.link).StatusSeen);
 
   rig.hid.devices = {Processor()};
   rig.hid.OnDeviceSetChanged();
   rig.ui.history.clear();
   rig.hid.OnReport(ack);
-  EXPECT_TRUE(rig.link.StatusSeen);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
   ASSERT_EQ(rig.ui.history.size(), 1u);
   EXPECT_EQ(rig.ui.history[0].substr(0, 21), "R 01  4b 1b a7 00 ff ");
   EXPECT_EQ(rig.ui.history[0].substr(rig.ui.history[0].size() - 5), "L:1d ");
@@ -155,9 +174,10 @@ TEST(HistoryLinesTest, WriteLinesHideThePasswordChange) {
 
 TEST_F(UsbLinkTest, PasswordChangeWrittenOverUsbIsListedHidden) {
   rig.hid.open = true;
-  rig.link.Transport = TransportUsb;
+  Probe(rig.link).Transport = Transport::Usb;
   std::array<std::uint8_t, PayloadSize> payload{0, 2, 12, 34, 0, 56};
-  rig.link.SendPayloadFrame(CmdWrite, RegSystemCommand, rig.link.PayloadLength, payload);
+  LinkProbe::SendPayloadFrame(rig.link, CmdWrite, RegSystemCommand, Probe(rig.link).PayloadLength,
+                              payload);
   ASSERT_EQ(rig.ui.history.size(), 1u);
   EXPECT_EQ(rig.ui.history[0].substr(0, 42), "W 01  01 4b 1b a7 00 37 00 02 ** ** ** ** ");
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "link/block_transfer.h"
+#include "link/link_probe.h"
 #include "stack/stack_rig.h"
 
 namespace qv::test {
@@ -69,12 +70,13 @@ TEST_P(ConnectStackTest, DownloadsTheImageAndKeepsItEqualThroughABurstOfChanges)
   };
   st.Start();
   ASSERT_TRUE(st.WaitOnline());
-  EXPECT_EQ(st.link.Transport, GetParam().line == Line::Serial ? TransportUart : TransportTcp);
+  EXPECT_EQ(Probe(st.link).Transport,
+            GetParam().line == Line::Serial ? Transport::Uart : Transport::Tcp);
   EXPECT_EQ(s.ui.LinkLabel().Caption(), "The device is connected");
   EXPECT_FALSE(s.ui.status.visible);
   EXPECT_EQ(st.model.Scene, 1);  // the music channel's scene word, as marked
   for (int slot = 0; slot < sim::SlotCount; ++slot)
-    EXPECT_EQ(st.link.ModeNames[slot], device.SlotName(slot)) << "slot " << slot;
+    EXPECT_EQ(Probe(st.link).ModeNames[slot], device.SlotName(slot)) << "slot " << slot;
   EXPECT_THAT(ImageDifferences(st.model, device), IsEmpty());
 
   // Every request of the download was answered the first time: none was asked twice, and there
@@ -101,7 +103,7 @@ TEST_P(ConnectStackTest, DownloadsTheImageAndKeepsItEqualThroughABurstOfChanges)
   }
   ASSERT_TRUE(st.WaitDrained());
   st.RunFor(200);
-  EXPECT_EQ(st.link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(st.link).LinkState, LinkState::Online);
   EXPECT_THAT(ImageDifferences(st.model, device), IsEmpty());
   EXPECT_THAT(s.ui.memo, IsEmpty());  // no reply failed its checksum
   EXPECT_THAT(st.dialogs.Texts(), IsEmpty());
@@ -116,7 +118,7 @@ TEST(StackFaultTest, ProcessorOfAnotherModelIsRefusedAndTheLinkGoesOffLine) {
   s.stack.Start();
   ASSERT_TRUE(s.stack.RunUntil([&] { return !s.stack.dialogs.Shown.empty(); }, 20000));
   EXPECT_EQ(s.stack.dialogs.Texts(), std::vector<std::string>{"Equipment model is different!"});
-  EXPECT_EQ(s.stack.link.LinkState, LinkOffline);
+  EXPECT_EQ(Probe(s.stack.link).LinkState, LinkState::Offline);
   s.stack.RunFor(5000);
   EXPECT_TRUE(s.stack.TimersStopped());
   EXPECT_EQ(s.stack.processor.device().counters().handled, 1u);  // the hello only

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 
+#include "link/link_probe.h"
 #include "stack/stack_rig.h"
 
 namespace qv::test {
@@ -88,7 +89,9 @@ TEST_P(FaultMatrixStackTest, EndsOnlineWithTheImageOrOffLineAndConnectsAgain) {
   MarkImage(p.device(), 1);
   auto midTransfer = [&] {
     return st.RunUntil(
-        [&] { return st.window.Timer2->Enabled() && st.link.TransferIndex >= MidTransferChannel; },
+        [&] {
+          return st.window.Timer2->Enabled() && Probe(st.link).TransferIndex >= MidTransferChannel;
+        },
         SettleMs);
   };
 
@@ -147,7 +150,7 @@ TEST_P(FaultMatrixStackTest, EndsOnlineWithTheImageOrOffLineAndConnectsAgain) {
     EXPECT_THAT(ImageDifferences(st.model, p.device()), IsEmpty());
     st.controller->UnlinkbtnClick();
   } else {
-    EXPECT_NE(st.link.LinkState, LinkOnline);
+    EXPECT_NE(Probe(st.link).LinkState, LinkState::Online);
     const std::string label = s.ui.LinkLabel().Caption();
     EXPECT_TRUE(label == "OffLine" || label == "Link failure!") << label;
   }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "link/link_probe.h"
 #include "stack/stack_rig.h"
 
 namespace qv::test {
@@ -11,7 +12,7 @@ namespace {
 
 using ::testing::IsEmpty;
 
-constexpr ParamCode Probe = MakeCode(ChOut1, 11);  // a word that the presets carry
+constexpr ParamCode ProbeCode = MakeCode(ChOut1, 11);  // a word that the presets carry
 
 class PresetsStackTest : public ::testing::Test {
  protected:
@@ -22,9 +23,9 @@ class PresetsStackTest : public ::testing::Test {
   int DeviceWord(ParamCode code) { return w.device().image()[code / 256][code % 256]; }
   // Sets the probe word through the link and waits until the device has it.
   void SetProbe(int position) {
-    w.stack.link.SendParam(Probe, position);
-    const int word = w.stack.model.Word(Probe);
-    ASSERT_TRUE(w.stack.RunUntil([&] { return DeviceWord(Probe) == word; }, 5000));
+    w.stack.link.SendParam(ProbeCode, position);
+    const int word = w.stack.model.Word(ProbeCode);
+    ASSERT_TRUE(w.stack.RunUntil([&] { return DeviceWord(ProbeCode) == word; }, 5000));
     ASSERT_TRUE(w.stack.WaitIdle());
   }
   void BecomeAdmin() {
@@ -40,36 +41,36 @@ class PresetsStackTest : public ::testing::Test {
 TEST_F(PresetsStackTest, StoreASlotThenRecallIt) {
   BecomeAdmin();
   SetProbe(123);
-  const int stored = w.stack.model.Word(Probe);
+  const int stored = w.stack.model.Word(ProbeCode);
   w.Get<ComboBox>("SysModeBox").UserSelect(4);
   w.Get<Edit>("PresetModeEdit").SetText("KTV Night");
   w.Get<GlassButton>("SavemodeBtn").UserClick();
-  EXPECT_EQ(w.stack.link.LinkState, LinkFound);  // busy until the device has saved
+  EXPECT_EQ(Probe(w.stack.link).LinkState, LinkState::Found);  // busy until the device has saved
   ASSERT_TRUE(w.stack.WaitIdle());
   EXPECT_EQ(w.device().SlotName(4).substr(0, 9), "KTV Night");
   EXPECT_EQ(w.Get<ComboBox>("SysModeBox").Items()[4], "5-KTV Night");
 
   SetProbe(45);
-  ASSERT_NE(w.stack.model.Word(Probe), stored);
+  ASSERT_NE(w.stack.model.Word(ProbeCode), stored);
   w.Get<ComboBox>("SysModeBox").UserSelect(4);
   w.Get<GlassButton>("LoadmodeBtn").UserClick();
-  EXPECT_EQ(w.stack.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(w.stack.link).LinkState, LinkState::Found);
   // The device switches to the slot, and the link reads everything again.
   ASSERT_TRUE(w.stack.RunUntil(
-      [&] { return w.stack.Idle() && w.stack.model.Word(Probe) == stored; }, 20000));
-  EXPECT_EQ(DeviceWord(Probe), stored);
-  EXPECT_EQ(w.Get<TrackBar>("Chn1OutGainBar").Position(), w.stack.model.Value(Probe));
+      [&] { return w.stack.Idle() && w.stack.model.Word(ProbeCode) == stored; }, 20000));
+  EXPECT_EQ(DeviceWord(ProbeCode), stored);
+  EXPECT_EQ(w.Get<TrackBar>("Chn1OutGainBar").Position(), w.stack.model.Value(ProbeCode));
   EXPECT_THAT(ImageDifferences(w.stack.model, w.device()), IsEmpty());
 }
 
 TEST_F(PresetsStackTest, RestoreTheFactoryData) {
   BecomeAdmin();
   SetProbe(77);
-  const int marked = DeviceWord(Probe);
+  const int marked = DeviceWord(ProbeCode);
   w.Get<GlassButton>("AdvGlassButton10").UserClick();
-  EXPECT_EQ(w.stack.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(w.stack.link).LinkState, LinkState::Found);
   ASSERT_TRUE(
-      w.stack.RunUntil([&] { return w.stack.Idle() && DeviceWord(Probe) != marked; }, 20000));
+      w.stack.RunUntil([&] { return w.stack.Idle() && DeviceWord(ProbeCode) != marked; }, 20000));
   ASSERT_TRUE(w.stack.WaitIdle());
   EXPECT_THAT(ImageDifferences(w.stack.model, w.device()), IsEmpty());
 }

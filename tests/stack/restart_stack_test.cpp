@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "link/link_probe.h"
 #include "stack/stack_rig.h"
 
 namespace qv::test {
@@ -47,12 +48,14 @@ TEST_P(RestartStackTest, LinkStopsAndConnectsAgainOnceTheProcessorIsBack) {
 
   if (c.phase == Phase::Download) {
     ASSERT_TRUE(st.RunUntil(
-        [&] { return st.window.Timer2->Enabled() && st.link.TransferIndex >= PowerOffAtChannel; },
+        [&] {
+          return st.window.Timer2->Enabled() && Probe(st.link).TransferIndex >= PowerOffAtChannel;
+        },
         20000));
     st.processor.PowerOff();
     // The request left unanswered ends the transfer: link failure, from off-line mode.
     ASSERT_TRUE(st.RunUntil([&] { return st.TimersStopped(); }, 12000));
-    EXPECT_EQ(st.link.LinkState, LinkOffline);
+    EXPECT_EQ(Probe(st.link).LinkState, LinkState::Offline);
     ASSERT_EQ(st.dialogs.Shown.size(), 1u);
     EXPECT_TRUE(st.dialogs.Shown[0].isBox);
     EXPECT_EQ(st.dialogs.Shown[0].text, "Link failure!");
@@ -62,7 +65,7 @@ TEST_P(RestartStackTest, LinkStopsAndConnectsAgainOnceTheProcessorIsBack) {
     st.processor.PowerOff();
     // The keep-alives go unanswered: the link is dropped.
     ASSERT_TRUE(st.RunUntil([&] { return st.TimersStopped(); }, 12000));
-    EXPECT_EQ(st.link.LinkState, LinkFound);
+    EXPECT_EQ(Probe(st.link).LinkState, LinkState::Found);
     ASSERT_EQ(st.dialogs.Shown.size(), 1u);
     EXPECT_FALSE(st.dialogs.Shown[0].isBox);
     EXPECT_EQ(st.dialogs.Shown[0].text, "Device Disconnected!");

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "link/link_probe.h"
 #include "stack/session_scenario.h"
 #include "stack/stack_rig.h"
 
@@ -24,7 +25,7 @@ TEST(SessionStackTest, ConnectDownloadEditSaveAndSilence) {
   ASSERT_TRUE(r.dropped);
   // The window speaks English on this Chinese machine: the save's plain message, then the drop's.
   EXPECT_EQ(r.messages, (std::vector<std::string>{"Save Successfully!", "Device Disconnected!"}));
-  EXPECT_EQ(w.stack.link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(w.stack.link).LinkState, LinkState::Found);
 }
 
 }  // namespace

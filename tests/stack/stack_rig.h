@@ -14,6 +14,7 @@
 
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/link_probe.h"
 #include "link/link_ui.h"
 #include "link/link_window.h"
 #include "model/model.h"
@@ -95,9 +96,9 @@ class LinkStack {
   LinkStack(ManualClock& clock, LinkUi& ui, Line line = Line::Tcp, sim::InProcessConfig config = {})
       : clock(clock), processor(clock, config), link(model, ui), window(clock) {
     model.hooks = &link;
-    link.dialogs = &dialogs;
-    link.serial = &processor.serial();
-    link.tcp = &processor.tcp();
+    Probe(link).dialogs = &dialogs;
+    Probe(link).serial = &processor.serial();
+    Probe(link).tcp = &processor.tcp();
     if (line == Line::Tcp) machine.ports = {"/dev/ttyS0"};
     settings.Set(setting::LinkGroup, setting::DeviceAddress, "127.0.0.1");
     settings.Set(setting::LinkGroup, setting::DevicePort, std::to_string(ProcessorTcpPort));
@@ -127,12 +128,14 @@ class LinkStack {
   }
   void RunFor(std::int64_t ms) { clock.Advance(ms); }
 
-  bool Online() const { return link.LinkState == LinkOnline && window.HoldTimer->Enabled(); }
+  bool Online() const {
+    return Probe(link).LinkState == LinkState::Online && window.HoldTimer->Enabled();
+  }
   // Online with no save, load or restore awaited and nothing queued or to be repeated, and the
   // processor has finished what it was asked.
   bool Idle() const {
-    return Online() && link.PendingEvent == 0 && link.QueueCount == 0 && !link.DrainRepeat &&
-           !processor.device().Busy();
+    return Online() && Probe(link).PendingEvent == LinkEvent::None && Probe(link).QueueCount == 0 &&
+           !Probe(link).DrainRepeat && !processor.device().Busy();
   }
   bool TimersStopped() const {
     return !window.Timer1->Enabled() && !window.Timer2->Enabled() && !window.HoldTimer->Enabled();
@@ -145,8 +148,11 @@ class LinkStack {
   }
   // Every queued change sent, the last one repeated, and the device has answered since.
   bool WaitDrained(std::int64_t ms = 20000) {
-    return RunUntil([this] { return link.QueueCount == 0 && !link.DrainRepeat && link.ReadyFlag; },
-                    ms);
+    return RunUntil(
+        [this] {
+          return Probe(link).QueueCount == 0 && !Probe(link).DrainRepeat && Probe(link).ReadyFlag;
+        },
+        ms);
   }
 
   ManualClock& clock;

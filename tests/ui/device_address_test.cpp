@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/link_controller.h"
+#include "link/link_probe.h"
 #include "link/link_window.h"
 #include "modes_fixture.h"
 #include "platform/settings.h"
@@ -131,12 +132,12 @@ class ScanTest : public ModesTest {
  protected:
   ScanTest() {
     ui.AttachLinkWindow(linkWindow);
-    link.tcp = &tcp;
+    Probe(link).tcp = &tcp;
     linkWindow.ComComboBox1.items = {"/dev/ttyS0", "/dev/ttyUSB0"};
     linkWindow.IPstrEdit = "127.0.0.1";
     linkWindow.IPPortStrEdit = "5000";
-    link.Transport = TransportUart;
-    link.LinkState = LinkOffline;
+    Probe(link).Transport = Transport::Uart;
+    Probe(link).LinkState = LinkState::Offline;
   }
   // The link label's captions, each once, in order, until the failure box.
   std::vector<std::string> Scan() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eq_edit_fixture.h"
+#include "link/link_probe.h"
 #include "ui/eq_edit_names.h"
 
 namespace qv::test {
@@ -54,7 +55,7 @@ TEST_F(EqEntryTest, ClickSelectsTheEditAndFollowsTheBandWithoutSending) {
   EXPECT_EQ(Get("ComEQGainBar").Tag(), Band(2, 2)) << "the common panel follows";
   EXPECT_EQ(Get("EQP3Grop").Tag(), 1) << "the band is marked";
   EXPECT_TRUE(SentFrames().empty());
-  EXPECT_FALSE(link.NoSend) << "NoSend is restored";
+  EXPECT_FALSE(Probe(link).NoSend) << "NoSend is restored";
 }
 
 struct TypedCase {

@@ -8,6 +8,7 @@
 
 #include "form_fixture.h"
 #include "link/link.h"
+#include "link/link_probe.h"
 #include "storage/temp_folder.h"
 #include "ui/channel_refresh.h"
 #include "ui/value_context.h"
@@ -22,8 +23,8 @@ class RecordingTcp : public TcpPort {
   void Close() override {}
   bool IsActive() const override { return true; }
   void Write(const Bytes&) override {
-    sent.push_back(link_.SendQueue[0]);
-    link_.ReadyFlag = true;  // the device acknowledges at once
+    sent.push_back(Probe(link_).SendQueue[0]);
+    Probe(link_).ReadyFlag = true;  // the device acknowledges at once
   }
   std::vector<QueueSlot> sent;
 
@@ -38,10 +39,10 @@ class EqEditTest : public WindowTest {
   EqEditTest() {
     lifecycle.FirstShow({folder.path(), {}, "zh_CN.UTF-8"});
     dialogs.Clear();
-    link.tcp = &tcp;
-    link.Transport = TransportTcp;
-    link.LinkState = LinkOnline;
-    link.ReadyFlag = true;
+    Probe(link).tcp = &tcp;
+    Probe(link).Transport = Transport::Tcp;
+    Probe(link).LinkState = LinkState::Online;
+    Probe(link).ReadyFlag = true;
   }
 
   // Chooses a channel as the user does, with its page button (and the effect choice buttons).

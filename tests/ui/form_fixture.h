@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "link/link_probe.h"
 #include "model/model.h"
 #include "platform/manual_clock.h"
 #include "platform/scripted_dialogs.h"
@@ -22,7 +23,7 @@ struct WindowParts {
       : metrics(std::move(labelMetrics)) {
     ui.Attach(window);
     model.hooks = &link;
-    link.dialogs = &dialogs;
+    Probe(link).dialogs = &dialogs;
   }
 
   ManualClock clock;

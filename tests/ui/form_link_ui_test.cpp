@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_probe.h"
 #include "ui/channel_refresh.h"
 #include "ui/form_fixture.h"
 
@@ -19,13 +20,13 @@ class LinkUiTest : public WindowTest {
 };
 
 TEST_F(LinkUiTest, LinkStatusReachesTheLinkLabelInTheWindowsLanguage) {
-  link.ShowLinkStatus(0, {}, 0);
+  LinkProbe::ShowLinkStatus(link, 0, {}, 0);
   EXPECT_EQ(Get("LinkLabel").Caption(), "离线模式");
   EXPECT_EQ(Get("LinkLabel").Hint(), "OffLine");
   EXPECT_EQ(Get("LinkLabel").FontColour(), (Rgb{128, 128, 128}));
 
   window.UiLanguage = 0;
-  link.ShowLinkStatus(1, {}, 0);
+  LinkProbe::ShowLinkStatus(link, 1, {}, 0);
   EXPECT_EQ(Get("LinkLabel").Caption(), "OffLine");
   EXPECT_EQ(Get("LinkLabel").FontColour(), (Rgb{0, 128, 0}));
 }
@@ -34,13 +35,13 @@ TEST_F(LinkUiTest, StatusWindowChangesAreKeptAndReported) {
   std::vector<StatusWindowModel> seen;
   ui.OnStatusWindowChanged = [&](const StatusWindowModel& s) { seen.push_back(s); };
   window.UiLanguage = 0;
-  link.ShowLinkStatus(2, "Connecting ...", 40);
+  LinkProbe::ShowLinkStatus(link, 2, "Connecting ...", 40);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(ui.Status().visible);
   EXPECT_EQ(ui.Status().label, "Status:Connecting ...");
   EXPECT_EQ(ui.Status().percent, 40);
   EXPECT_EQ(Get("LinkLabel").Caption(), "Connecting ...");
-  link.ShowLinkStatus(3, "The device is connected", 100);
+  LinkProbe::ShowLinkStatus(link, 3, "The device is connected", 100);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_FALSE(seen.back().visible);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "handlers_fixture.h"
+#include "link/link_probe.h"
 #include "ui/channel_refresh.h"
 
 namespace qv::test {
@@ -140,9 +141,9 @@ TEST_F(BarsTest, DeviceReportedVolumeIsShownAsReported) {
   model.DeviceImage[ChSystem][22] = 10;  // microphone normal volume
   model.DeviceImage[ChSystem][18] = 90;  // its maximum
   RefreshChannel(window, ChSystem);
-  link.LinkState = LinkOffline;  // as the reply parser does around the update
+  Probe(link).LinkState = LinkState::Offline;  // as the reply parser does around the update
   ui.SetNormalVolume(VolumeBar::Mic, 40);
-  link.LinkState = LinkOnline;
+  Probe(link).LinkState = LinkState::Online;
   EXPECT_EQ(Get<TrackBar>("SysMicNormalVolBar").Position(), 40);
   EXPECT_EQ(model.ChannelValues[ChSystem][22], 40);
   EXPECT_EQ(Get("SysMicNormalVolPane").Caption(), "40");

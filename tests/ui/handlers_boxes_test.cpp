@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "handlers_fixture.h"
+#include "link/link_probe.h"
 #include "ui/channel_refresh.h"
 #include "ui/value_display.h"
 
@@ -206,10 +207,10 @@ class SerialRateTest : public BoxesTest {
 
 struct RateCase {
   const char* label;
-  int transport;
-  int linkState;
+  Transport transport;
+  LinkState linkState;
   int item;
-  int stateAfter;
+  LinkState stateAfter;
   bool disconnectMessage;
 };
 
@@ -217,14 +218,14 @@ class SerialRate : public SerialRateTest, public ::testing::WithParamInterface<R
 
 TEST_P(SerialRate, DropsASerialLinkAndRetunesThePort) {
   const RateCase& c = GetParam();
-  link.Transport = c.transport;
-  link.LinkState = c.linkState;
+  Probe(link).Transport = c.transport;
+  Probe(link).LinkState = c.linkState;
   linkWindow.HoldTimer->SetEnabled(true);
   Choose("BaudBateBox", c.item);
 
   EXPECT_EQ(link.sent, Sent(MakeCode(ChSystem, 38), c.item));
-  EXPECT_EQ(link.LinkState, c.stateAfter);
-  const bool dropped = c.transport == TransportUart;
+  EXPECT_EQ(Probe(link).LinkState, c.stateAfter);
+  const bool dropped = c.transport == Transport::Uart;
   EXPECT_EQ(linkWindow.HoldTimer->Enabled(), !dropped);
   EXPECT_EQ(serial.baud, BaudRates[static_cast<std::size_t>(c.item)]);
   EXPECT_EQ(linkWindow.serialBaud, BaudRates[static_cast<std::size_t>(c.item)]);
@@ -233,19 +234,20 @@ TEST_P(SerialRate, DropsASerialLinkAndRetunesThePort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, SerialRate,
-    ::testing::Values(RateCase{"SerialOnline", TransportUart, LinkOnline, 7, LinkFound, true},
-                      RateCase{"SerialFound", TransportUart, LinkFound, 1, LinkFound, false},
-                      RateCase{"TcpOnline", TransportTcp, LinkOnline, 3, LinkOnline, false},
-                      RateCase{"UsbFound", TransportUsb, LinkFound, 0, LinkFound, false}),
+    ::testing::Values(
+        RateCase{"SerialOnline", Transport::Uart, LinkState::Online, 7, LinkState::Found, true},
+        RateCase{"SerialFound", Transport::Uart, LinkState::Found, 1, LinkState::Found, false},
+        RateCase{"TcpOnline", Transport::Tcp, LinkState::Online, 3, LinkState::Online, false},
+        RateCase{"UsbFound", Transport::Usb, LinkState::Found, 0, LinkState::Found, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SerialRateTest, RefreshRetunesThePortOnly) {
-  link.Transport = TransportUart;
-  link.LinkState = LinkOnline;
+  Probe(link).Transport = Transport::Uart;
+  Probe(link).LinkState = LinkState::Online;
   model.DeviceImage[ChSystem][38] = 3;
   RefreshChannel(window, ChSystem);
   EXPECT_EQ(serial.baud, 19200);
-  EXPECT_EQ(link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Online);
   EXPECT_TRUE(link.sent.empty());
   EXPECT_TRUE(dialogs.Shown.empty());
 }

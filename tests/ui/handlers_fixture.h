@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/link_fakes.h"
+#include "link/link_probe.h"
 #include "model/model.h"
 #include "platform/manual_clock.h"
 #include "platform/scripted_dialogs.h"
@@ -34,7 +35,7 @@ class RecordingLink : public Link {
  public:
   using Link::Link;
   void SendParam(ParamCode code, int position) override {
-    if (!NoSend) {
+    if (!NoSendSet()) {
       sent.push_back({code, position});
       if (onSend) onSend(sent.back());
     }
@@ -52,8 +53,8 @@ class HandlersWindow : public ::testing::Test {
   HandlersWindow() {
     ui.Attach(window);
     model.hooks = &link;
-    link.dialogs = &dialogs;
-    link.serial = &serial;
+    Probe(link).dialogs = &dialogs;
+    Probe(link).serial = &serial;
     serial.open = false;  // closed until the link opens it
   }
 

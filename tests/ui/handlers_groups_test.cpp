@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "handlers_fixture.h"
+#include "link/link_probe.h"
 #include "ui/language.h"
 
 namespace qv::test {
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GroupsTest, CopyingAChannelOntoItselfSendsNothing) {
   Show(ChineseLocale);
-  link.LinkState = LinkOnline;
+  Probe(link).LinkState = LinkState::Online;
   Get<ComboBox>("CopyChnInBox").SetItemIndex(0);
   Get<ComboBox>("CopyChnOutBox").SetItemIndex(0);
   Get<ComboBox>("CopyChnTypeBox").SetItemIndex(1);  // ALL
@@ -163,7 +164,7 @@ TEST_F(GroupsTest, CopyingAChannelOntoItselfSendsNothing) {
 TEST_F(GroupsTest, CopyingOnlineSendsTheCopiedWords) {
   Show(ChineseLocale);
   OwnGroups();
-  link.LinkState = LinkOnline;
+  Probe(link).LinkState = LinkState::Online;
   Get<ComboBox>("CopyChnInBox").SetItemIndex(0);
   Get<ComboBox>("CopyChnOutBox").SetItemIndex(1);
   Get<GlassButton>("OutCopyBtn").Click();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "handlers_fixture.h"
+#include "link/link_probe.h"
 #include "ui/form_texts.h"
 
 namespace qv::test {
@@ -63,7 +64,7 @@ class CloseTest : public LifecycleTest {
  protected:
   CloseTest() {
     Show();
-    link.Transport = TransportUart;
+    Probe(link).Transport = Transport::Uart;
     serial.open = true;
   }
 };
@@ -74,12 +75,12 @@ TEST_F(CloseTest, OfflineSendsNothingAndQuits) {
 }
 
 TEST_F(CloseTest, OnlineSaysGoodbyeOnce) {
-  link.LinkState = LinkOnline;
+  Probe(link).LinkState = LinkState::Online;
   EXPECT_EQ(form.UserClose(), CloseAction::Quit);
   lifecycle.CloseRequest();  // a second request, e.g. a signal during the close
   ASSERT_EQ(serial.writes.size(), 1u);
 
-  link.SendLinkCommand(LinkBye);  // the same frame, for comparison
+  LinkProbe::SendLinkCommand(link, LinkBye);  // the same frame, for comparison
   ASSERT_EQ(serial.writes.size(), 2u);
   EXPECT_EQ(serial.writes[0], serial.writes[1]);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_probe.h"
 #include "modes_fixture.h"
 #include "ui/form_texts.h"
 
@@ -16,8 +17,8 @@ class LinkBoxesTest : public ModesTest {};
 // online event; the link is kept alive while the user reads it, and it is online afterwards.
 TEST_F(LinkBoxesTest, KeepAlivesGoOnUnderTheDeviceFaultMessage) {
   GoOnline();
-  link.LinkState = LinkFound;  // the download ran
-  link.DeviceStatus = 0x12;    // not healthy
+  Probe(link).LinkState = LinkState::Found;  // the download ran
+  Probe(link).DeviceStatus = 0x12;           // not healthy
   bool holdRunning = false;
   std::size_t keepAlives = 0;
   dialogs.WhileOpen = [&](const ShownDialog&) {
@@ -26,12 +27,12 @@ TEST_F(LinkBoxesTest, KeepAlivesGoOnUnderTheDeviceFaultMessage) {
     clock.Advance(1000);
     keepAlives = FramesTo(RegLinkCommand).size() - before;
   };
-  controller.HandleLinkEvent(EventOnline);
+  controller.HandleLinkEvent(LinkEvent::Online);
   ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{std::string(DeviceFaultMessage)});
   EXPECT_TRUE(holdRunning);
   EXPECT_GE(keepAlives, 1u);
   for (const SentFrame& f : FramesTo(RegLinkCommand)) EXPECT_EQ(f.value, KeepAlive);
-  EXPECT_EQ(link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Online);
   EXPECT_EQ(Get("LinkLabel").Caption(), "设备已连接");
 }
 

@@ -1,6 +1,7 @@
 // The Sing/Disco and Manual/Auto buttons on the real window: the scene word, the music EQ
 // channel swap and redraw, the button faces, the lock of automatic mode and the re-read of the
 // device when manual mode is chosen online.
+#include "link/link_probe.h"
 #include "ui/channel_refresh.h"
 #include "ui/modes_fixture.h"
 
@@ -32,10 +33,10 @@ TEST_F(SceneTest, SceneMovesTheMusicEqOnlyWhileMusicIsEdited) {
   for (const Case& c : cases) {
     model.CurrentEqChannel = c.channel;
     window.PageKey = c.channel * 256;
-    model.DeviceImage[ChMusic][SceneIndex] = c.disco ? 0 : 1;
+    model.DeviceImage[ChMusic][SceneWord] = c.disco ? 0 : 1;
     Get<BitmapButton>(c.disco ? "DiscoModeBtn" : "SingModeBtn").Click();
 
-    EXPECT_EQ(model.DeviceImage[ChMusic][SceneIndex], c.disco ? 1 : 0) << c.channel;
+    EXPECT_EQ(model.DeviceImage[ChMusic][SceneWord], c.disco ? 1 : 0) << c.channel;
     EXPECT_EQ(model.Scene, c.disco ? 1 : 0);
     EXPECT_EQ(model.CurrentEqChannel, c.editedAfter) << c.channel << c.disco;
     EXPECT_EQ(window.graph.CurveSet()[0].frequency, c.drawnFrequency) << c.channel << c.disco;
@@ -58,7 +59,7 @@ TEST_F(SceneTest, DiscoReloadsTheMusicControlsFromTheDiscoChannel) {
 TEST_F(SceneTest, OnlineTheSceneIsSentToTheDevice) {
   GoOnline();
   Get<BitmapButton>("DiscoModeBtn").Click();
-  const auto frames = FramesTo(MakeCode(ChMusic, SceneIndex));
+  const auto frames = FramesTo(MakeCode(ChMusic, SceneWord));
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].command, CmdWrite);
   EXPECT_EQ(frames[0].value, 1);
@@ -80,9 +81,9 @@ TEST_F(ModesTest, ManualAndAutomaticMode) {
   for (const Case& c : cases) {
     serial.writes.clear();
     dialogs.Clear();
-    link.LinkState = c.online ? LinkOnline : LinkOffline;
-    link.ReadyFlag = true;
-    link.TransferIndex = 0;
+    Probe(link).LinkState = c.online ? LinkState::Online : LinkState::Offline;
+    Probe(link).ReadyFlag = true;
+    Probe(link).TransferIndex = 0;
     English(c.nonChineseLocale);
     ApplyManualMode(window, !c.manual);  // start from the other mode's lock
     Get<BitmapButton>(c.manual ? "ManulModeBtn" : "AutoModeBtn").Click();
@@ -99,11 +100,11 @@ TEST_F(ModesTest, ManualAndAutomaticMode) {
     EXPECT_EQ(FramesTo(MakeCode(ChMusic, ModeIndex)).size(), c.online ? 1u : 0u) << what;
     EXPECT_EQ(Get("SingModeBtn").Enabled(), c.sceneUsable) << what;
     if (c.reread) {
-      EXPECT_EQ(link.LinkState, LinkFound) << what;
-      EXPECT_EQ(link.TransferIndex, ChMusic) << what;
+      EXPECT_EQ(Probe(link).LinkState, LinkState::Found) << what;
+      EXPECT_EQ(Probe(link).TransferIndex, ChMusic) << what;
       EXPECT_TRUE(linkWindow.Timer2->Enabled()) << what;
     } else {
-      EXPECT_EQ(link.LinkState, c.online ? LinkOnline : LinkOffline) << what;
+      EXPECT_EQ(Probe(link).LinkState, c.online ? LinkState::Online : LinkState::Offline) << what;
     }
     ASSERT_EQ(dialogs.Shown.size(), c.told ? 1u : 0u) << what;
     if (c.told) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_probe.h"
 #include "platform/settings.h"
 #include "platform/transport.h"
 #include "ui/form_fixture.h"
@@ -40,8 +41,8 @@ inline constexpr int SystemPage = 3;  // MainPageControl's page of the presets a
 class ModesTest : public WindowTest {
  protected:
   ModesTest() {
-    link.serial = &serial;
-    link.Transport = TransportUart;
+    Probe(link).serial = &serial;
+    Probe(link).Transport = Transport::Uart;
     window.BuildMap();
     AttachModeButtons(window);
     AttachDevicePresets(window);
@@ -54,8 +55,8 @@ class ModesTest : public WindowTest {
   }
 
   void GoOnline() {
-    link.LinkState = LinkOnline;
-    link.ReadyFlag = true;
+    Probe(link).LinkState = LinkState::Online;
+    Probe(link).ReadyFlag = true;
   }
   // English interface; questions on a non-Chinese locale.
   void English(bool nonChineseLocale) {

@@ -3,6 +3,7 @@
 // administrator checks, and the link left busy until the device is done.
 #include <functional>
 
+#include "link/link_probe.h"
 #include "ui/modes_fixture.h"
 #include "ui/presets_name_field.h"
 
@@ -26,10 +27,10 @@ class DevicePresetTest : public ModesTest {
   // The level the device reports (as a refresh shows it, without the level switch's effects).
   void Admin(bool on) {
     model.ChannelValues[ChSystem][AdminFlagIndex] = on ? 1 : 0;
-    const int state = link.LinkState;
-    link.LinkState = LinkFound;
+    const LinkState state = Probe(link).LinkState;
+    Probe(link).LinkState = LinkState::Found;
     Get<RadioButton>(on ? "AdminRadioButton" : "UserRadioButton").SetChecked(true);
-    link.LinkState = state;
+    Probe(link).LinkState = state;
   }
   void Recall() { Get<GlassButton>("LoadmodeBtn").Click(); }
   void Store() { Get<GlassButton>("SavemodeBtn").Click(); }
@@ -58,8 +59,8 @@ TEST_F(DevicePresetTest, RecallAsksThenLoadsTheSlotAndWaits) {
   const auto frames = FramesTo(RegLoad);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].value, 2);
-  EXPECT_EQ(link.LinkState, LinkFound);
-  EXPECT_EQ(link.PendingEvent, EventReadAgain);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Found);
+  EXPECT_EQ(Probe(link).PendingEvent, LinkEvent::ReadAgain);
   EXPECT_EQ(Get("LinkLabel").Caption(), "Load Waiting...");
 
   // A second recall while the device switches does nothing.
@@ -78,7 +79,7 @@ TEST_F(DevicePresetTest, StoreSendsTheNameFieldAndWaits) {
   ASSERT_EQ(dialogs.Shown.size(), 1u);
   EXPECT_EQ(dialogs.Shown[0].text, "Save Mode To 3-" + name + "?");
   EXPECT_EQ(dialogs.Shown[0].caption, "Confirm");
-  EXPECT_EQ(link.ModeNames[2], name);  // whole in the list, cut only on the wire
+  EXPECT_EQ(Probe(link).ModeNames[2], name);  // whole in the list, cut only on the wire
   const auto frames = FramesTo(RegSave);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].value, 2);
@@ -87,8 +88,8 @@ TEST_F(DevicePresetTest, StoreSendsTheNameFieldAndWaits) {
   EXPECT_EQ(field.substr(0, 9), "Rock \xD1\xDD\xB3\xAA");
   EXPECT_EQ(Get("LinkLabel").Caption(), "Saving...");
   EXPECT_EQ(Get("LinkLabel").Hint(), "保存中...");
-  EXPECT_EQ(link.LinkState, LinkFound);
-  EXPECT_EQ(link.PendingEvent, EventSaveDone);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Found);
+  EXPECT_EQ(Probe(link).PendingEvent, LinkEvent::SaveDone);
 
   Store();  // busy: ignored
   EXPECT_EQ(FramesTo(RegSave).size(), 1u);
@@ -107,7 +108,7 @@ TEST_F(DevicePresetTest, AdministratorOnlyActionsRefuseTheUserLevel) {
   EXPECT_EQ(dialogs.Texts()[2], "用户模式无法执行保存操作!");
   EXPECT_EQ(dialogs.Texts()[3], "必须是管理员才能操作!");
   EXPECT_TRUE(serial.writes.empty());
-  EXPECT_EQ(link.LinkState, LinkOnline);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Online);
 }
 
 TEST_F(DevicePresetTest, RestoreAsksThenSendsTheRecoveryCommand) {
@@ -122,12 +123,12 @@ TEST_F(DevicePresetTest, RestoreAsksThenSendsTheRecoveryCommand) {
   const auto frames = FramesTo(RegRecovery);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].value, FactoryRestoreValue);
-  EXPECT_EQ(link.LinkState, LinkFound);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Found);
   EXPECT_EQ(Get("LinkLabel").Caption(), "Recovery Waiting...");
 }
 
 TEST_F(DevicePresetTest, StartupPresetOnNoReturnsToTheStoredItem) {
-  model.ChannelValues[ChSystem][StartModeIndex] = 1;
+  model.ChannelValues[ChSystem][PowerUpSlotWord] = 1;
   StartUp(4);  // No
   ASSERT_EQ(dialogs.Shown.size(), 1u);
   EXPECT_EQ(dialogs.Shown[0].text, "Set Startup Mode is5-?");
@@ -136,11 +137,11 @@ TEST_F(DevicePresetTest, StartupPresetOnNoReturnsToTheStoredItem) {
 
   dialogs.Answer(BoxAnswer::Yes);
   StartUp(8);
-  const auto frames = FramesTo(StartModeIndex);
+  const auto frames = FramesTo(PowerUpSlotWord);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].value, 8);
-  EXPECT_EQ(model.DeviceImage[ChSystem][StartModeIndex], 8);
-  EXPECT_EQ(link.LinkState, LinkOnline);
+  EXPECT_EQ(model.DeviceImage[ChSystem][PowerUpSlotWord], 8);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Online);
 }
 
 TEST_F(DevicePresetTest, ChineseLocaleRunsEveryDeviceActionWithoutAQuestion) {
@@ -152,7 +153,7 @@ TEST_F(DevicePresetTest, ChineseLocaleRunsEveryDeviceActionWithoutAQuestion) {
       [&] { Store(); },
       [&] { Restore(); },
   };
-  const int addresses[] = {StartModeIndex, RegLoad, RegSave, RegRecovery};
+  const int addresses[] = {PowerUpSlotWord, RegLoad, RegSave, RegRecovery};
   for (int i = 0; i < 4; ++i) {
     GoOnline();
     actions[i]();
@@ -164,8 +165,8 @@ TEST_F(DevicePresetTest, ChineseLocaleRunsEveryDeviceActionWithoutAQuestion) {
 TEST_F(DevicePresetTest, EveryDeviceActionWaitsForTheLinkToBeOnline) {
   Admin(true);
   dialogs.DefaultYesNo = BoxAnswer::Yes;
-  for (int state : {LinkOffline, LinkFound}) {
-    link.LinkState = state;
+  for (LinkState state : {LinkState::Offline, LinkState::Found}) {
+    Probe(link).LinkState = state;
     StartUp(6);
     Recall();
     Store();
@@ -173,7 +174,7 @@ TEST_F(DevicePresetTest, EveryDeviceActionWaitsForTheLinkToBeOnline) {
     Get<RadioButton>("UserRadioButton").UserClick();  // the level switch
     EXPECT_TRUE(serial.writes.empty()) << state;
     EXPECT_TRUE(dialogs.Shown.empty()) << state;
-    EXPECT_EQ(link.LinkState, state);
+    EXPECT_EQ(Probe(link).LinkState, state);
   }
 }
 

@@ -3,6 +3,7 @@
 // and damaged files, the grid and the chosen name.
 #include <filesystem>
 
+#include "link/link_probe.h"
 #include "storage/preset_fixture.h"
 #include "ui/modes_fixture.h"
 
@@ -64,7 +65,7 @@ TEST_F(PresetFilesTest, SavedFileLoadsBackChannelsOneToSeventeen) {
     const auto positionsBefore = model.ChannelValues;
     serial.writes.clear();
     dialogs.Clear();
-    link.LinkState = c.online ? LinkOnline : LinkOffline;
+    Probe(link).LinkState = c.online ? LinkState::Online : LinkState::Offline;
     LoadListed(name);
 
     for (int ch = 1; ch <= MaxChannel; ++ch)
@@ -77,13 +78,13 @@ TEST_F(PresetFilesTest, SavedFileLoadsBackChannelsOneToSeventeen) {
     EXPECT_EQ(model.ChannelValues, positionsBefore) << name;  // the controls are not reloaded
     if (c.online) {
       // The link writes the image to the device block by block, from channel 1.
-      EXPECT_EQ(link.LinkState, LinkFound);
+      EXPECT_EQ(Probe(link).LinkState, LinkState::Found);
       const auto blocks = FramesTo(RegBlockWrite);
       ASSERT_EQ(blocks.size(), 1u);
       EXPECT_EQ(blocks[0].bytes[6], ChFactory);
       EXPECT_EQ(blocks[0].bytes[7], 0);
     } else {
-      EXPECT_EQ(link.LinkState, LinkOffline);
+      EXPECT_EQ(Probe(link).LinkState, LinkState::Offline);
       EXPECT_TRUE(serial.writes.empty());
     }
   }
@@ -122,7 +123,7 @@ TEST_F(PresetFilesTest, LoadFailuresLeaveTheImageAsItWas) {
     EXPECT_EQ(dialogs.Shown[1].text, c.message) << c.name;
     EXPECT_EQ(model.DeviceImage, before.DeviceImage) << c.name;
   }
-  EXPECT_EQ(link.LinkState, LinkOffline);
+  EXPECT_EQ(Probe(link).LinkState, LinkState::Offline);
 }
 
 TEST_F(PresetFilesTest, LoadOfAFileThatIsGoneOrNotChosen) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_probe.h"
 #include "ui/channel_refresh.h"
 #include "ui/form_fixture.h"
 #include "ui/form_texts.h"
@@ -144,8 +145,8 @@ TEST_F(RefreshTest, ChannelCaptionByChannelAndLanguage) {
 class LinkedRefreshTest : public RefreshTest {
  protected:
   LinkedRefreshTest() {
-    link.LinkState = LinkOnline;
-    link.DeviceStatus = DeviceHealthy;
+    Probe(link).LinkState = LinkState::Online;
+    Probe(link).DeviceStatus = DeviceHealthy;
   }
 };
 
@@ -159,7 +160,7 @@ TEST_F(LinkedRefreshTest, ShowsTheDeviceItsPresetsAndTheUserLevel) {
   SetWord(ChSystem, 33, 1);
   SetWord(ChSystem, 12, 4);
   SetWord(ChSystem, 14, 2);
-  link.ModeNames[2] = "KTV";
+  Probe(link).ModeNames[2] = "KTV";
   RefreshChannel(window, AllChannels);
 
   EXPECT_EQ(Get("DeviceIDLabel").Caption(), "00120345");
@@ -186,7 +187,7 @@ TEST_F(LinkedRefreshTest, ShowsTheDeviceItsPresetsAndTheUserLevel) {
 
 TEST_F(LinkedRefreshTest, PresetSlotOutsideTheListShowsNoName) {
   SetWord(ChSystem, 14, 40);
-  link.ModeNames.fill("name");
+  Probe(link).ModeNames.fill("name");
   RefreshChannel(window, AllChannels);
   EXPECT_EQ(TextOf("PresetModeEdit"), "");
   EXPECT_EQ(Get<ComboBox>("SysModeBox").ItemIndex(), -1);
@@ -195,17 +196,18 @@ TEST_F(LinkedRefreshTest, PresetSlotOutsideTheListShowsNoName) {
 
 TEST_F(RefreshTest, DeviceFaultMessageAfterAFullRefreshOnly) {
   const struct {
-    int linkState, status, channel;
+    LinkState linkState;
+    int status, channel;
     bool shown;
   } cases[] = {
-      {LinkOnline, 0x55, AllChannels, false},  {LinkOnline, 0x00, AllChannels, true},
-      {LinkFound, 0x12, AllChannels, true},    {LinkOnline, 0x00, ChMusic, false},
-      {LinkOffline, 0x00, AllChannels, false},
+      {LinkState::Online, 0x55, AllChannels, false},  {LinkState::Online, 0x00, AllChannels, true},
+      {LinkState::Found, 0x12, AllChannels, true},    {LinkState::Online, 0x00, ChMusic, false},
+      {LinkState::Offline, 0x00, AllChannels, false},
   };
   for (const auto& c : cases) {
     dialogs.Clear();
-    link.LinkState = c.linkState;
-    link.DeviceStatus = static_cast<std::uint8_t>(c.status);
+    Probe(link).LinkState = c.linkState;
+    Probe(link).DeviceStatus = static_cast<std::uint8_t>(c.status);
     RefreshChannel(window, c.channel);
     const bool shown = !dialogs.Shown.empty() && dialogs.Shown.back().text == DeviceFaultMessage;
     EXPECT_EQ(shown, c.shown) << c.linkState << " " << c.status << " " << c.channel;
@@ -268,7 +270,7 @@ TEST_F(RefreshTest, HandlersRunWithNothingToSend) {
   };
   std::vector<Seen> bar, filter, rate, bypass;
   auto record = [this](std::vector<Seen>& into) {
-    into.push_back({link.NoSend, window.RefreshInProgress});
+    into.push_back({Probe(link).NoSend, window.RefreshInProgress});
   };
   Get<TrackBar>("Chn1OutGainBar").OnChange = [&](TrackBar&) { record(bar); };
   Get<ComboBox>("MusHPTypeBox").OnChange = [&](ComboBox&) { record(filter); };
@@ -283,7 +285,7 @@ TEST_F(RefreshTest, HandlersRunWithNothingToSend) {
   ASSERT_EQ(filter.size(), 1u);
   EXPECT_TRUE(filter[0].noSend);
   EXPECT_TRUE(rate.empty());  // only while a device is linked
-  EXPECT_FALSE(link.NoSend);
+  EXPECT_FALSE(Probe(link).NoSend);
   EXPECT_FALSE(window.RefreshInProgress);
 
   ASSERT_EQ(bypass.size(), 1u);  // the output's EQ bypass, on the shared button
@@ -295,8 +297,8 @@ TEST_F(RefreshTest, HandlersRunWithNothingToSend) {
   EXPECT_EQ(Get("MusEQAllPassBtn").Hint(), "0");
 
   filter.clear();
-  link.LinkState = LinkOnline;
-  link.DeviceStatus = DeviceHealthy;
+  Probe(link).LinkState = LinkState::Online;
+  Probe(link).DeviceStatus = DeviceHealthy;
   Select(ChSystem, 8, 3);
   RefreshChannel(window, ChSystem);
   EXPECT_TRUE(filter.empty());  // the filter edits are re-evaluated on the EQ pages only

@@ -1,5 +1,6 @@
 // The user level controls on the real window: the login by its length, the device's and the
 // master password, the level switch with the caption, and the password change with its frame.
+#include "link/link_probe.h"
 #include "storage/master_password.h"
 #include "ui/form_texts.h"
 #include "ui/modes_fixture.h"
@@ -77,7 +78,7 @@ TEST_F(UsersTest, WrongLoginInChinese) {
 }
 
 TEST_F(UsersTest, CorrectLoginOfflineUnlocksNothing) {
-  link.LinkState = LinkFound;
+  Probe(link).LinkState = LinkState::Found;
   Login("123456");
   EXPECT_FALSE(LoggedIn());
   EXPECT_EQ(Text("SysPassEdit"), "123456");
@@ -201,7 +202,7 @@ TEST_F(UsersTest, RefusedPasswordChanges) {
 
 TEST_F(UsersTest, PasswordChangeOfflineKeepsTheTexts) {
   window.CurrentPassword = "123456";
-  link.LinkState = LinkOffline;
+  Probe(link).LinkState = LinkState::Offline;
   Change("123456", "111222", "111222");
   EXPECT_EQ(Text("NewSysPassLabel1"), "111222");
   Change("000000", "111222", "111222");  // refused, without a box offline
@@ -223,7 +224,7 @@ TEST_F(UsersTest, LevelSwitchSendsTheFlagAndNeedsANewLogin) {
     Login("123456");
     ASSERT_TRUE(LoggedIn());
     Get<Edit>("SysPassEdit").SetText("12");
-    link.ReadyFlag = true;  // the device has answered the previous frame
+    Probe(link).ReadyFlag = true;  // the device has answered the previous frame
     Get<RadioButton>(c.radio).UserClick();
     EXPECT_EQ(form.Caption(), std::string(BaseCaption) + c.caption);
     EXPECT_EQ(Get("PassWordGroupBox").Enabled(), c.flag == 1) << c.radio;

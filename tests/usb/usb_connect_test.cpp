@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "link/link_probe.h"
 #include "usb/usb_harness.h"
 
 namespace qv::usb {
@@ -46,7 +47,7 @@ TEST_P(UsbConnectTest, DownloadsEveryWordAndKeepsTheImageEqualThroughABurst) {
   UsbHarness h;
   h.Make();
   ASSERT_TRUE(h.WaitOnline());
-  EXPECT_EQ(h.link().Transport, TransportUsb);
+  EXPECT_EQ(Probe(h.link()).Transport, Transport::Usb);
   EXPECT_EQ(h.hid().OutputReportLength(), shape.reportBytes + 1);
   EXPECT_EQ(h.ui.LinkLabel().Caption(), "The device is connected");
   const auto image = sim.Dump();
@@ -55,7 +56,7 @@ TEST_P(UsbConnectTest, DownloadsEveryWordAndKeepsTheImageEqualThroughABurst) {
 
   e2e::SendBurst(h.link(), 3);
   ASSERT_TRUE(h.WaitDrained());
-  EXPECT_EQ(h.link().LinkState, LinkOnline);
+  EXPECT_EQ(Probe(h.link()).LinkState, LinkState::Online);
   EXPECT_THAT(WaitImagesEqual(h.stack->model(), sim), IsEmpty());
 
   EXPECT_THAT(h.ui.memo, IsEmpty());  // every input report passed its checksum

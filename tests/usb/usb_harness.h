@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/e2e_harness.h"
+#include "link/link_probe.h"
 #include "native/hid_port.h"
 
 namespace qv::usb {
@@ -51,7 +52,9 @@ struct UsbHarness {
   LinkWindow& window() { return stack->window(); }
   HidapiPort& hid() { return *stack->hid(); }
 
-  bool Online() { return link().LinkState == LinkOnline && window().HoldTimer->Enabled(); }
+  bool Online() {
+    return Probe(link()).LinkState == LinkState::Online && window().HoldTimer->Enabled();
+  }
   bool WaitOnline() {
     return WaitUntil([this] { return Online(); }, UsbConnectMs);
   }
@@ -61,7 +64,10 @@ struct UsbHarness {
   }
   bool WaitDrained() {
     return WaitUntil(
-        [this] { return link().QueueCount == 0 && !link().DrainRepeat && link().ReadyFlag; },
+        [this] {
+          return Probe(link()).QueueCount == 0 && !Probe(link()).DrainRepeat &&
+                 Probe(link()).ReadyFlag;
+        },
         e2e::DrainMs);
   }
   // History lines of USB writes ("W ...") from line number from on.

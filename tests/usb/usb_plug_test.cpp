@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "link/link_probe.h"
 #include "link/usb_access.h"
 #include "usb/usb_harness.h"
 
@@ -32,7 +33,7 @@ TEST(UsbPlug, PulledWhileOnlineTheLinkGoesOffLineAndPluggedInAgainItConnects) {
   ASSERT_TRUE(h.WaitOnline());
 
   ASSERT_TRUE(sim.Command("usb unplug"));
-  ASSERT_TRUE(WaitUntil([&] { return h.link().LinkState == LinkOffline; }, UnplugMs));
+  ASSERT_TRUE(WaitUntil([&] { return Probe(h.link()).LinkState == LinkState::Offline; }, UnplugMs));
   EXPECT_TRUE(h.TimersStopped());
   EXPECT_FALSE(h.hid().IsOpen());
   EXPECT_TRUE(h.window().DevListBox.empty());
@@ -55,21 +56,22 @@ TEST(UsbPlug, PulledDuringTheDownloadTheScanTakesOverAndAReplugUnderANewPathConn
   ASSERT_TRUE(MarkImage(sim, 1));
   UsbHarness h;
   h.Make();
-  ASSERT_TRUE(WaitUntil([&] { return h.window().Timer2->Enabled() && h.link().TransferIndex >= 3; },
-                        UsbConnectMs));
+  ASSERT_TRUE(
+      WaitUntil([&] { return h.window().Timer2->Enabled() && Probe(h.link()).TransferIndex >= 3; },
+                UsbConnectMs));
 
   ASSERT_TRUE(sim.Command("usb unplug"));
-  ASSERT_TRUE(WaitUntil([&] { return h.link().Transport != TransportUsb; }, UnplugMs))
+  ASSERT_TRUE(WaitUntil([&] { return Probe(h.link()).Transport != Transport::Usb; }, UnplugMs))
       << "unplugged while not online, the link scans the serial ports and TCP";
   EXPECT_FALSE(h.hid().IsOpen());
   ASSERT_TRUE(WaitUntil([&] { return h.TimersStopped(); }, e2e::DropMs))
       << "the transfer and the scan give up";
-  EXPECT_NE(h.link().LinkState, LinkOnline);
+  EXPECT_NE(Probe(h.link()).LinkState, LinkState::Online);
 
   // The same device comes back as another hidraw node.
   ASSERT_TRUE(sim.Command("usb plug " + BusPath("dev7")));
   ASSERT_TRUE(h.WaitOnline());
-  EXPECT_EQ(h.link().Transport, TransportUsb);
+  EXPECT_EQ(Probe(h.link()).Transport, Transport::Usb);
   const auto image = sim.Dump();
   ASSERT_TRUE(image);
   EXPECT_THAT(ImageDifferences(h.stack->model(), *image), IsEmpty());
@@ -100,7 +102,7 @@ TEST(UsbReadError, ADeviceWhoseReadsKeepFailingIsTreatedAsGoneUntilPluggedInAgai
   ASSERT_TRUE(h.WaitOnline());
 
   ASSERT_TRUE(sim.Command("usb read-error always"));
-  ASSERT_TRUE(WaitUntil([&] { return h.link().LinkState == LinkOffline; }, UnplugMs))
+  ASSERT_TRUE(WaitUntil([&] { return Probe(h.link()).LinkState == LinkState::Offline; }, UnplugMs))
       << "online, a device that cannot be used is a device pulled out";
   EXPECT_TRUE(h.TimersStopped());
   EXPECT_FALSE(h.hid().IsOpen());
@@ -111,7 +113,7 @@ TEST(UsbReadError, ADeviceWhoseReadsKeepFailingIsTreatedAsGoneUntilPluggedInAgai
   const std::size_t mark = h.ui.history.size();
   h.stack->controller().LinkBtnClick();
   RunFor(1200);
-  EXPECT_NE(h.link().Transport, TransportUsb);
+  EXPECT_NE(Probe(h.link()).Transport, Transport::Usb);
   EXPECT_EQ(h.WritesSince(mark), 0);
 
   ASSERT_TRUE(sim.Command("usb read-error off"));
@@ -152,7 +154,7 @@ TEST(UsbAccess, WithoutPermissionTheUserIsToldTheFixAndTheLinkDoesNotUseTheDevic
   EXPECT_EQ(h.dialogs.Texts().front(), UsbAccessDeniedEnglish);
   EXPECT_EQ(h.hid().LastOpenFailure(), HidOpenFailure::PermissionDenied);
   EXPECT_FALSE(h.hid().IsOpen());
-  EXPECT_NE(h.link().Transport, TransportUsb);
+  EXPECT_NE(Probe(h.link()).Transport, Transport::Usb);
 
   // Once the rule is in place and the device plugged in again, it connects.
   ASSERT_TRUE(sim.Command("usb deny off"));

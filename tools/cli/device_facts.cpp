@@ -9,7 +9,6 @@ constexpr int IdHighWord = 2;
 constexpr int IdLowWord = 3;
 constexpr int VersionMajorWord = 4;
 constexpr int VersionMinorWord = 6;
-constexpr int PowerUpSlotWord = 12;
 constexpr int CurrentSlotWord = 14;
 
 constexpr long MaxIdWord = 0xFFFF;
@@ -72,8 +71,7 @@ int CurrentSlot(const Model& model) { return SystemWord(model, CurrentSlotWord);
 int PowerUpSlot(const Model& model) { return SystemWord(model, PowerUpSlotWord); }
 
 std::string SlotName(const Link& link, int slot) {
-  if (slot < 0 || slot >= static_cast<int>(link.ModeNames.size())) return {};
-  std::string name = link.ModeNames[static_cast<std::size_t>(slot)];
+  std::string name = link.ModeName(slot);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }

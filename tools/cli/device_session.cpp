@@ -4,22 +4,12 @@
 #include <utility>
 
 #include "link/link_controller.h"
-#include "native/hid_port.h"
-#include "native/serial_port.h"
-#include "native/tcp_port.h"
 
 namespace qv::cli {
 namespace {
 
 // Time left for the goodbye to leave the socket before the link stack goes.
 constexpr int GoodbyeFlushMs = 100;
-
-// The last frame the link wrote is the write of code with word (it keeps the plain frame).
-bool LastFrameWrites(const Link& k, ParamCode code, int word) {
-  const auto& f = k.TxFrame;
-  return f[3] == CmdWrite && f[4] * 256 + f[5] == (code & 0xFFFF) &&
-         f[6] * 256 + f[7] == (word & 0xFFFF);
-}
 
 }  // namespace
 
@@ -39,33 +29,10 @@ DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs)
   settings_.Set(LinkGroup, DevicePort, std::to_string(dev.port));
   settings_.Set(LinkGroup, SerialPorts, "");
   machine_ = std::make_unique<SessionMachine>(ports);
-  stack_ = std::make_unique<DeviceStack>(ui_, settings_, &dialogs_, options, machine_.get());
+  // No dialogs: the link's messages are for a window; the session has its events.
+  stack_ = std::make_unique<DeviceStack>(ui_, settings_, nullptr, options, machine_.get());
   stack_->window().serialBaud = dev.baud;
-
-  // Every acknowledgement is seen as it is parsed, before a keep-alive can take the ready flag.
-  Link& k = stack_->link();
-  if (TcpPort* tcp = k.tcp) {
-    auto parse = tcp->OnBytes;
-    tcp->OnBytes = [this, parse](const Bytes& data) {
-      if (parse) parse(data);
-      AfterInput();
-    };
-  }
-  if (SerialPort* serial = k.serial) {
-    auto parse = serial->OnBytes;
-    serial->OnBytes = [this, parse](const Bytes& data) {
-      if (parse) parse(data);
-      AfterInput();
-    };
-  }
-  if (HidPort* hid = k.hid) {
-    auto parse = hid->OnReport;
-    hid->OnReport = [this, parse](const Bytes& report) {
-      if (parse) parse(report);
-      AfterInput();
-    };
-  }
-  ui_.label.OnChange = [this] { Schedule(); };
+  stack_->controller().AddObserver(*this);
 
   deadline_.setSingleShot(true);
   QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] {
@@ -74,7 +41,7 @@ DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs)
 }
 
 DeviceSession::~DeviceSession() {
-  ui_.label.OnChange = nullptr;
+  stack_->controller().RemoveObserver(*this);
   stack_.reset();
 }
 
@@ -82,63 +49,50 @@ void DeviceSession::Start(std::function<void()> online) {
   if (started_) return;
   started_ = true;
   deadline_.start(timeoutMs_);
-  Await(Wait::Online, "connecting", std::move(online));
+  Await("connecting", std::move(online));
   stack_->Start();
 }
 
-void DeviceSession::Await(Wait wait, const char* phase, std::function<void()> then) {
-  wait_ = wait;
+void DeviceSession::Await(const char* phase, std::function<void()> then) {
+  waiting_ = true;
+  finished_ = false;
   phase_ = phase;
   then_ = std::move(then);
-  Schedule();
 }
 
 void DeviceSession::WriteAll(std::function<void()> then) {
   if (done_ || closing_) return;
-  if (!Online()) return Fail("the link is not online");
-  Await(Wait::Online, "writing", std::move(then));
-  stack_->controller().HandleLinkEvent(EventWriteAll);
+  Await("writing", std::move(then));
+  stack_->controller().WriteAll();
 }
 
 void DeviceSession::ReadAll(std::function<void()> then) {
   if (done_ || closing_) return;
-  if (!Online()) return Fail("the link is not online");
-  Await(Wait::Online, "reading", std::move(then));
-  stack_->controller().HandleLinkEvent(EventDownload);
+  Await("reading", std::move(then));
+  stack_->controller().ReadAll();
 }
 
 void DeviceSession::Set(ParamCode code, int position, std::function<void()> then) {
   if (done_ || closing_) return;
-  if (!Online()) return Fail("the link is not online");
-  acknowledged_ = false;
-  setCode_ = code;
-  Await(Wait::Acknowledged, "setting", std::move(then));
-  stack_->link().SendParam(code, position);
+  Await("setting", std::move(then));
+  stack_->controller().SendParameter(code, position);
 }
 
-bool DeviceSession::Online() const {
-  const Link& k = stack_->link();
-  LinkWindow& w = stack_->window();
-  return k.LinkState == LinkOnline && w.HoldTimer->Enabled() && !w.Timer2->Enabled();
-}
+void DeviceSession::LinkStatusChanged(const LinkStatus& status) { status_ = status; }
 
-bool DeviceSession::Stopped() const {
-  LinkWindow& w = stack_->window();
-  return !w.Timer1->Enabled() && !w.Timer2->Enabled() && !w.HoldTimer->Enabled();
-}
-
-void DeviceSession::AfterInput() {
-  const Link& k = stack_->link();
-  // An acknowledgement counts only while the change is the last frame out: the answer to a
-  // keep-alive sent meanwhile does not.
-  if (wait_ == Wait::Acknowledged && k.ReadyFlag && k.QueueCount == 0 && !k.DrainRepeat &&
-      LastFrameWrites(k, setCode_, k.model.Word(setCode_)))
-    acknowledged_ = true;
+void DeviceSession::OperationFinished(LinkOperation) {
+  if (!waiting_ || closing_) return;
+  finished_ = true;
   Schedule();
 }
 
-// Link events run inside timer ticks and receive handlers; the next step starts only after the
-// handler that changed the state has returned.
+void DeviceSession::OperationFailed(LinkOperation, LinkReason reason, const BilingualText& text) {
+  if (!waiting_ || closing_ || done_) return;
+  reason_ = reason;
+  Fail(phase_ + " failed: " + text.english);
+}
+
+// The next step starts only after the link's handler that finished this one has returned.
 void DeviceSession::Schedule() {
   if (scheduled_ || done_) return;
   scheduled_ = true;
@@ -149,31 +103,17 @@ void DeviceSession::Schedule() {
 }
 
 void DeviceSession::Evaluate() {
-  if (closing_ || done_ || wait_ == Wait::Nothing) return;
-  const Link& k = stack_->link();
-  bool ready = false;
-  if (wait_ == Wait::Online) {
-    ready = Online();
-  } else {
-    ready = acknowledged_ && k.PendingEvent == 0 && Online();
-  }
-  if (ready) {
-    if (phase_ == "writing") wrote_ = true;
-    if (!stopSignal_.empty()) {
-      Finish(Outcome::Stopped, StopDetail(true));
-      return;
-    }
-    wait_ = Wait::Nothing;
-    RebuildChannelValues(stack_->model(), stack_->model().Scene);
-    std::function<void()> next = std::move(then_);
-    then_ = nullptr;
-    if (next) next();
+  if (closing_ || done_ || !waiting_ || !finished_) return;
+  if (phase_ == "writing") wrote_ = true;
+  if (!stopSignal_.empty()) {
+    Finish(Outcome::Stopped, StopDetail(true));
     return;
   }
-  if (Stopped()) {
-    const std::string why = dialogs_.last.empty() ? "the link stopped" : dialogs_.last;
-    Fail(phase_ + " failed: " + why);
-  }
+  waiting_ = false;
+  RebuildChannelValues(stack_->model(), stack_->model().Scene);
+  std::function<void()> next = std::move(then_);
+  then_ = nullptr;
+  if (next) next();
 }
 
 void DeviceSession::Finish(Outcome outcome, std::string detail) {
@@ -186,7 +126,7 @@ void DeviceSession::Finish(Outcome outcome, std::string detail) {
 void DeviceSession::Fail(const std::string& error) { Finish(Outcome::Failed, error); }
 
 bool DeviceSession::Writing() const {
-  return wait_ != Wait::Nothing && (phase_ == "writing" || phase_ == "setting");
+  return waiting_ && (phase_ == "writing" || phase_ == "setting");
 }
 
 void DeviceSession::Interrupt(const std::string& signal, bool atOnce) {
@@ -204,7 +144,7 @@ std::string DeviceSession::StopDetail(bool stepEnded) const {
   if (phase_ == "setting") return by + " before the device acknowledged the change";
   if (phase_ != "writing") return by + " while " + phase_ + ": nothing written";
   // The write transfer moves channel by channel; those before the current one are complete.
-  const int current = std::clamp(stack_->link().TransferIndex, ChFactory, MaxChannel + 1);
+  const int current = std::clamp(status_.channel, ChFactory, MaxChannel + 1);
   if (current > MaxChannel) return by + " at once at the end of the write: " + all;
   std::string text = by + " at once during the write: ";
   if (current == ChFactory)
@@ -219,15 +159,12 @@ std::string DeviceSession::StopDetail(bool stepEnded) const {
 
 void DeviceSession::Close() {
   closing_ = true;
-  wait_ = Wait::Nothing;
+  waiting_ = false;
   then_ = nullptr;
   deadline_.stop();
-  // Disconnect: goodbye to an online device, then every timer of the link stops. A device in
-  // the middle of a transfer has said hello too and is told goodbye as well.
-  Link& k = stack_->link();
-  if (started_ && k.StatusSeen && k.LinkState != LinkOnline && stack_->window().Timer2->Enabled())
-    k.SendLinkCommand(LinkBye);
-  if (started_) stack_->controller().UnlinkbtnClick();
+  // Disconnect: goodbye to an online device, and to one in the middle of a transfer (it has
+  // said hello too), then every timer of the link stops.
+  if (started_) stack_->controller().Disconnect(true);
   QTimer::singleShot(GoodbyeFlushMs, &context_, [this] {
     done_ = true;
     if (OnDone) OnDone();
@@ -247,15 +184,20 @@ std::string DeviceSession::Progress() const {
     case Outcome::Pending:
       break;
   }
-  const StatusWindowModel& s = ui_.status;
-  const Link& k = stack_->link();
-  if (stack_->window().Timer2->Enabled()) {
-    const std::string what = phase_ == "connecting" ? std::string("downloading") : phase_;
-    return what + " " + std::to_string(std::clamp(s.percent, 0, 100)) + "%";
+  switch (status_.phase) {
+    case LinkPhase::Downloading: {
+      const std::string what = phase_ == "connecting" ? std::string("downloading") : phase_;
+      return what + " " + std::to_string(std::clamp(status_.percent, 0, 100)) + "%";
+    }
+    case LinkPhase::Connecting:
+      return status_.port.empty() ? phase_ : phase_ + " (" + status_.port + ")";
+    case LinkPhase::Busy:
+      return phase_ + " " + std::to_string(std::clamp(status_.percent, 0, 100)) + "%";
+    case LinkPhase::Online:
+    case LinkPhase::Offline:
+      break;
   }
-  const std::string& trying = stack_->window().LinkDeviceLaber;
-  if (k.LinkState == LinkOnline || trying.empty()) return phase_;
-  return phase_ + " (" + trying + ")";
+  return phase_;
 }
 
 }  // namespace qv::cli

@@ -1,9 +1,10 @@
 #pragma once
 // One device handled by quelvox-cli: its own link stack (DeviceStack) with in-memory settings
-// naming the device, and the steps a command runs on it once it is online. Steps complete
-// asynchronously on the event loop; each one is watched by the link's own state (online again,
-// the last frame acknowledged) and ends the session with an error when the link stops or the
-// session's time runs out. Several sessions share one event loop.
+// naming the device, and the steps a command runs on it once it is online. Steps are operations
+// of the link controller and complete asynchronously on the event loop; the session follows each
+// one through the link's events alone (finished, or failed with its reason) and ends with an
+// error when a step fails, the link goes off-line or the session's time runs out. Several
+// sessions share one event loop.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "device_name.h"
+#include "link/link_observer.h"
 #include "native/device_stack.h"
 #include "platform/settings.h"
 #include "session_ui.h"
@@ -19,7 +21,7 @@ namespace qv::cli {
 
 enum class Outcome { Pending, Ok, Differs, Failed, Stopped };
 
-class DeviceSession {
+class DeviceSession : private LinkObserver {
  public:
   DeviceSession(const DeviceName& dev, int timeoutMs);
   ~DeviceSession();
@@ -34,7 +36,7 @@ class DeviceSession {
   void WriteAll(std::function<void()> then);  // channels 1..17 by the write transfer
   void ReadAll(std::function<void()> then);   // every channel by the read transfer
   // Stores, packs and sends one position through the send queue; then runs once the device has
-  // acknowledged the last frame (and, for a slot load, once the link has read everything again).
+  // acknowledged it (and, for a slot load, once the link has read everything again).
   void Set(ParamCode code, int position, std::function<void()> then);
 
   // The end: an online device is told goodbye; detail goes to the summary.
@@ -53,6 +55,8 @@ class DeviceSession {
   Link& link() { return stack_->link(); }
   Outcome outcome() const { return outcome_; }
   const std::string& detail() const { return detail_; }
+  // Why the link failed the session's step (None: it did not, or the time ran out).
+  LinkReason reason() const { return reason_; }
   bool Done() const { return done_; }
   // What the session is doing now, for the progress line.
   std::string Progress() const;
@@ -61,20 +65,19 @@ class DeviceSession {
   std::function<void()> OnDone;
 
  private:
-  enum class Wait { Nothing, Online, Acknowledged };
+  void LinkStatusChanged(const LinkStatus& status) override;
+  void OperationFinished(LinkOperation operation) override;
+  void OperationFailed(LinkOperation operation, LinkReason reason,
+                       const BilingualText& text) override;
 
-  void AfterInput();
+  void Await(const char* phase, std::function<void()> then);
   void Schedule();
   void Evaluate();
-  bool Online() const;
-  bool Stopped() const;
-  void Await(Wait wait, const char* phase, std::function<void()> then);
   void Close();
   std::string StopDetail(bool stepEnded) const;
 
   DeviceName device_;
-  SessionUi ui_;
-  SessionDialogs dialogs_;
+  NullLinkUi ui_;
   MemorySettings settings_;
   std::unique_ptr<SessionMachine> machine_;
   std::unique_ptr<DeviceStack> stack_;
@@ -82,11 +85,11 @@ class DeviceSession {
   QTimer deadline_;
   int timeoutMs_;
 
-  Wait wait_ = Wait::Nothing;
+  bool waiting_ = false;   // a step is running
+  bool finished_ = false;  // and the link has finished it
   std::string phase_ = "waiting";
   std::function<void()> then_;
-  ParamCode setCode_ = 0;
-  bool acknowledged_ = false;
+  LinkStatus status_;
   bool scheduled_ = false;
   bool started_ = false;
   bool closing_ = false;
@@ -95,6 +98,7 @@ class DeviceSession {
   bool wrote_ = false;      // the write transfer has ended
   Outcome outcome_ = Outcome::Pending;
   std::string detail_;
+  LinkReason reason_ = LinkReason::None;
 };
 
 }  // namespace qv::cli

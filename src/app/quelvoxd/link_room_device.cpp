@@ -1,9 +1,12 @@
+// Transitional: the room device still reads the link state it was written against; it moves
+// to the link observer (link/link_observer.h) next.
 #include "link_room_device.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "link/link_controller.h"
+#include "link/link_probe.h"
 #include "link/wire_protocol.h"
 #include "native/hid_port.h"
 #include "native/serial_port.h"
@@ -123,21 +126,21 @@ LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address)
 
   // Every acknowledgement is looked at as it is parsed, before a keep-alive can take the flag.
   Link& k = stack_->link();
-  if (TcpPort* tcp = k.tcp) {
+  if (TcpPort* tcp = Probe(k).tcp) {
     auto parse = tcp->OnBytes;
     tcp->OnBytes = [this, parse](const Bytes& data) {
       if (parse) parse(data);
       AfterInput();
     };
   }
-  if (SerialPort* serial = k.serial) {
+  if (SerialPort* serial = Probe(k).serial) {
     auto parse = serial->OnBytes;
     serial->OnBytes = [this, parse](const Bytes& data) {
       if (parse) parse(data);
       AfterInput();
     };
   }
-  if (HidPort* hid = k.hid) {
+  if (HidPort* hid = Probe(k).hid) {
     auto parse = hid->OnReport;
     hid->OnReport = [this, parse](const Bytes& report) {
       if (parse) parse(report);
@@ -176,7 +179,8 @@ void LinkRoomDevice::Disconnect() {
 int LinkRoomDevice::Progress() const {
   // The status window's meter means something only while a transfer or a device wait runs.
   if (state_ == RoomState::Online || state_ == RoomState::Offline) return 0;
-  if (!stack_->window().Timer2->Enabled() && stack_->link().PendingEvent == 0) return 0;
+  if (!stack_->window().Timer2->Enabled() && Probe(stack_->link()).PendingEvent == LinkEvent::None)
+    return 0;
   return std::clamp(ui_->status.percent, 0, 100);
 }
 
@@ -200,15 +204,15 @@ service::RoomFacts LinkRoomDevice::Facts() const {
   f.scene = m.Word(service::SceneCode);
   f.manual = m.Word(service::ManualCode);
   for (int i = 0; i < service::SlotCount; ++i)
-    f.slotNames.push_back(TrimRight(k.ModeNames[static_cast<std::size_t>(i)]));
+    f.slotNames.push_back(TrimRight(Probe(k).ModeNames[static_cast<std::size_t>(i)]));
   return f;
 }
 
 bool LinkRoomDevice::LinkOnlineAndIdle() const {
   const Link& k = stack_->link();
   LinkWindow& w = stack_->window();
-  return k.LinkState == LinkOnline && w.HoldTimer->Enabled() && !w.Timer2->Enabled() &&
-         k.PendingEvent == 0;
+  return Probe(k).LinkState == LinkState::Online && w.HoldTimer->Enabled() &&
+         !w.Timer2->Enabled() && Probe(k).PendingEvent == LinkEvent::None;
 }
 
 RoomState LinkRoomDevice::ComputeState() const {
@@ -221,10 +225,10 @@ RoomState LinkRoomDevice::ComputeState() const {
 
 void LinkRoomDevice::AfterInput() {
   const Link& k = stack_->link();
-  const auto& f = k.TxFrame;
+  const auto& f = Probe(k).TxFrame;
   // The device acknowledged the last frame out; when that frame wrote a parameter, every change
   // of that parameter waiting here is done (a queued change may have replaced earlier ones).
-  if (k.ReadyFlag && f[3] == CmdWrite && !sends_.empty()) {
+  if (Probe(k).ReadyFlag && f[3] == CmdWrite && !sends_.empty()) {
     const ParamCode code = f[4] * 256 + f[5];
     const std::int32_t word = f[6] * 256 + f[7];
     if (stack_->model().Word(code) == word) {
@@ -240,7 +244,7 @@ void LinkRoomDevice::AfterInput() {
       }
     }
   }
-  if (operation_ && operation_->wait == Wait::Ready && k.ReadyFlag) {
+  if (operation_ && operation_->wait == Wait::Ready && Probe(k).ReadyFlag) {
     operation_->wait = Wait::Online;
     operation_->left = true;
   }
@@ -315,7 +319,7 @@ void LinkRoomDevice::Watch() {
   // silence limit.
   const Link& k = stack_->link();
   if (state_ != RoomState::Offline && state_ != RoomState::Connecting &&
-      k.Transport == TransportTcp && k.tcp && !k.tcp->IsActive()) {
+      Probe(k).Transport == Transport::Tcp && Probe(k).tcp && !Probe(k).tcp->IsActive()) {
     messages_->last = "the connection closed";
     stack_->controller().UnlinkbtnClick();
   }
@@ -366,12 +370,7 @@ void LinkRoomDevice::Recall(int slot, OpDone done) {
 
 void LinkRoomDevice::Store(int slot, const std::string& name, OpDone done) {
   if (!StartOperation(Wait::Online, done, SlowOperationMs)) return;
-  Link& k = stack_->link();
-  k.ModeNames[static_cast<std::size_t>(slot)] = name;
-  k.SetSaveName(SlotNameField(name));
-  k.SendParam(RegSave, slot);
-  SetBilingualText(k.ui.LinkLabel(), k.UiLanguage(), "Saving...", "保存中...");
-  if (k.LinkState == LinkOnline) k.LinkState = LinkFound;
+  stack_->link().SaveSlot(slot, name, SlotNameField(name));
   Schedule();
 }
 
@@ -385,8 +384,8 @@ void LinkRoomDevice::ChangePassword(int password, OpDone done) {
   if (!StartOperation(Wait::Ready, done, SendTimeoutMs)) return;
   Link& k = stack_->link();
   Model& m = stack_->model();
-  k.ReadyFlag = false;
-  k.SendPayloadFrame(CmdWrite, RegSystemCommand, k.PayloadLength, PasswordChangePayload(password));
+  Probe(k).ReadyFlag = false;
+  k.ChangePassword(password);
   for (auto [index, value] :
        {std::pair{SysPasswordFirst, password / 100}, std::pair{SysPasswordLast, password % 100}}) {
     m.ChannelValues[ChSystem][index] = value;
@@ -400,8 +399,8 @@ void LinkRoomDevice::WriteAll(const Model& image, OpDone done) {
   for (int ch = ChFactory; ch <= MaxChannel; ++ch) m.DeviceImage[ch] = image.DeviceImage[ch];
   RebuildChannelValues(m, m.Scene);
   // Written, then read back: the answer reports what the device holds afterwards.
-  operation_->then = [this] { stack_->controller().HandleLinkEvent(EventDownload); };
-  stack_->controller().HandleLinkEvent(EventWriteAll);
+  operation_->then = [this] { stack_->controller().HandleLinkEvent(LinkEvent::Download); };
+  stack_->controller().HandleLinkEvent(LinkEvent::WriteAll);
   Schedule();
 }
 
