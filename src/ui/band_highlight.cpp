@@ -3,11 +3,11 @@
 #include <span>
 #include <string>
 
+#include "model/value_number.h"
 #include "model/value_tables.h"
 #include "platform/controls_choice.h"
 #include "platform/controls_container.h"
 #include "ui/value_display.h"
-#include "ui/value_number.h"
 
 namespace qv {
 

@@ -2,11 +2,11 @@
 #include <optional>
 #include <string>
 
+#include "model/value_number.h"
 #include "model/value_tables.h"
 #include "ui/eq_edit.h"
 #include "ui/value_display.h"
 #include "ui/value_entry.h"
-#include "ui/value_number.h"
 
 namespace qv {
 

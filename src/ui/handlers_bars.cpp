@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "model/value_number.h"
 #include "ui/handlers_params.h"
 #include "ui/main_window.h"
 #include "ui/value_display.h"
-#include "ui/value_number.h"
 
 namespace qv {
 

@@ -7,21 +7,13 @@
 #include <string_view>
 
 #include "model/model.h"
+#include "model/value_convert.h"
 #include "platform/controls.h"
 #include "platform/controls_text.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 
 namespace qv {
-
-// Where a value comes from: the user's change is stored and sent, a refresh is stored only.
-inline constexpr int UserOrigin = 0;
-inline constexpr int RefreshOrigin = 1;
-
-// Step codes of the keyboard and the wheel.
-inline constexpr int StepNone = 0;
-inline constexpr int StepUp = 1;
-inline constexpr int StepDown = 11;
 
 // The invisible edit that fills the free slots of the control map and stands for "no EQ edit".
 inline constexpr std::string_view PlaceholderName = "Example";

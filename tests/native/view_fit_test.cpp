@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "model/value_kinds.h"
+#include "model/value_number.h"
 #include "model/value_tables.h"
 #include "native/eq_painter.h"
 #include "native/view_form.h"
@@ -33,8 +35,6 @@
 #include "ui/form_fixture.h"
 #include "ui/language.h"
 #include "ui/value_display.h"
-#include "ui/value_kinds.h"
-#include "ui/value_number.h"
 #include "ui/window_lifecycle.h"
 
 namespace qv::test {

@@ -6,7 +6,7 @@
 #include "link/wire_protocol.h"
 #include "model/model.h"
 #include "model/param_index_map.h"
-#include "ui/value_display.h"
+#include "model/value_convert.h"
 
 namespace qv::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/value_number.h"
+#include "model/value_number.h"
 
 #include <gtest/gtest.h>
 

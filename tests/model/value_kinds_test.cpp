@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/value_display.h"
+#include "model/value_convert.h"
 
 namespace qv {
 namespace {
