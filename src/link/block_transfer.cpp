@@ -100,7 +100,7 @@ void TransferEngine::Tick(Link& link) {
     } else {
       const int index = link.TransferIndex;
       const int last = ValidChannel(index) ? link.BlockCounts[index] : 0;
-      if (link.BlockIndex == last) {
+      if (link.BlockIndex >= last) {  // never a block past the channel's last
         link.BlockIndex = 0;
         ++link.TransferIndex;
       } else {

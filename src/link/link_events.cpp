@@ -90,6 +90,8 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       k.TransferTotal = MaxChannel;
       k.TransferDirection = 0;
       k.BlockAddr = MakeCode(ChFactory, 0);
+      // Every transfer starts at its channel's first block, whatever one it interrupts.
+      k.BlockIndex = 0;
       Label("Downloading...", "加载中...");
       Status(StatusKind::Busy, 0);
       TransferStep(k, 0, 0);
@@ -186,6 +188,7 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       k.ReplyState = ReplyState::Idle;
       k.TransferTicks = 0;
       k.BlockAddr = MakeCode(ChMusic, 0);
+      k.BlockIndex = 0;
       if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       TransferStep(k, ChMusic, 0);
       Label("Refreshing ...", "更新中...");

@@ -6,7 +6,9 @@
 // - the link is in one of the states it can be in (link state, transport, transfer, waits);
 // - nothing was stored from a frame whose checksum failed: every word of the image that changed
 //   while bytes arrived is a word a sound block reply of that delivery carried, at its place,
-//   and a slot name changed only by a sound name reply.
+//   and a slot name changed only by a sound name reply;
+// - every block or slot-name request the link sends names a channel, block and slot the device
+//   has.
 //
 // The noise and the damaged frames' bodies never hold the tag byte 4Bh, and the device's answers
 // are damaged only past their header, so that the line's framing stays where the device put it:
@@ -47,6 +49,19 @@ bool Sound(std::span<const std::uint8_t> f) {
          Checksum(f.first(f.size() - 1)) == f.back();
 }
 
+// A block read, block write or slot-name request names only what the processor has: a channel
+// 0..17, a block that starts within the channel's parameters, one of the ten slots.
+bool WithinDevice(const test::DeviceFrame& f) {
+  if (f.hello || !f.checksumOk) return true;
+  const int channel = f.value / 256, offset = f.value % 256;
+  const bool block = (f.command == CmdRead && f.address == RegBlockRead) ||
+                     (f.command == CmdWrite && f.address == RegBlockWrite);
+  if (block)
+    return channel < ChannelCount && offset % BlockWords == 0 && offset <= ParamCount[channel];
+  if (f.command == CmdRead && f.address == RegModeName) return f.value < 10;
+  return true;
+}
+
 struct Stack {
   ControllerRig rig;
   Transport transport = Transport::Tcp;
@@ -63,11 +78,7 @@ struct Stack {
       damageNext = -1;
     };
     rig.device.answers = [this](const test::DeviceFrame& f) {
-      // A block read of a channel the processor does not have (the fuzzer has seen the link ask
-      // for channel 19 after a mix of transfer events) goes unanswered rather than reading past
-      // the scripted device's image.
-      if (f.command == CmdRead && f.address == RegBlockRead && f.value / 256 >= ChannelCount)
-        return false;
+      if (!WithinDevice(f)) __builtin_trap();
       const bool answer = !dropNext;
       dropNext = false;
       return answer;

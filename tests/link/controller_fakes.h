@@ -92,7 +92,7 @@ class ScriptedDevice {
   void Receive(Transport transport, const Bytes& wire) {
     DeviceFrame f = Decode(transport, wire);
     frames.push_back(f);
-    if (silent || (answers && !answers(f))) return;
+    if (silent || (answers && !answers(f)) || !HasBlock(f)) return;
     Bytes answer = Answer(f);
     if (damage) damage(f, answer);
     Send(transport, answer, replyDelayMs);
@@ -162,6 +162,12 @@ class ScriptedDevice {
       f.value = p[6] * 256 + p[7];
     }
     return f;
+  }
+
+  // A block read of a channel the device does not have goes unanswered.
+  static bool HasBlock(const DeviceFrame& f) {
+    return f.hello || f.command != CmdRead || f.address != RegBlockRead ||
+           f.value / 256 < ChannelCount;
   }
 
   Bytes Answer(const DeviceFrame& f) const {
