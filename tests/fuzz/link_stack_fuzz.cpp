@@ -67,6 +67,7 @@ struct Stack {
   Transport transport = Transport::Tcp;
   int damageNext = -1;  // flips a bit of the device's next answer: byte 4 + n / 8, bit n % 8
   bool dropNext = false;
+  std::size_t framesChecked = 0;
 
   using Word = std::tuple<int, int, int>;  // channel, index, word
 
@@ -77,8 +78,7 @@ struct Stack {
       answer[at] ^= static_cast<std::uint8_t>(1u << (damageNext % 8));
       damageNext = -1;
     };
-    rig.device.answers = [this](const test::DeviceFrame& f) {
-      if (!WithinDevice(f)) __builtin_trap();
+    rig.device.answers = [this](const test::DeviceFrame&) {
       const bool answer = !dropNext;
       dropNext = false;
       return answer;
@@ -144,7 +144,10 @@ struct Stack {
     }
   }
 
-  void CheckStates() const {
+  void CheckStates() {
+    // Every frame sent since the last step, answered or not.
+    for (; framesChecked < rig.device.frames.size(); ++framesChecked)
+      if (!WithinDevice(rig.device.frames[framesChecked])) __builtin_trap();
     const LinkFields& k = Probe(rig.link);
     if (k.QueueCount < 0 || k.QueueCount > MaxPending) __builtin_trap();
     if (k.Status.percent < 0 || k.Status.percent > 106) __builtin_trap();
