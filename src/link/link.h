@@ -54,6 +54,10 @@ enum class ReplyState {
   GraceUsed = 4,  // a request is out and its grace time is used up
 };
 
+// The save, load or recovery frame of a wait: held while an earlier frame awaits its answer, sent,
+// and acknowledged by the device (which alone ends the wait).
+enum class OperationFrame { None, Held, Sent, Acknowledged };
+
 // The kinds of ShowLinkStatus.
 enum class StatusKind { Offline = 0, Found = 1, Busy = 2, Done = 3 };
 
@@ -104,6 +108,14 @@ struct LinkFields {
   LinkEvent PendingEvent = LinkEvent::None;
   bool NotifyWhenDrained = false;
   int SaveProgress = 0;
+  // The frame of the save, load or recovery awaited (never a queue slot: a repeat of the last
+  // write is never the operation's frame).
+  qv::OperationFrame OpFrame = qv::OperationFrame::None;
+  QueueSlot OpFrameSlot;
+  // Frames written that the device has not acknowledged yet; it answers them in order. Given up
+  // after AnswerGiveUpTicks HoldTimer ticks without a send or an answer.
+  int Unanswered = 0;
+  int UnansweredTicks = 0;
   bool NoSend = false;
 
   // --- replies ---
@@ -233,11 +245,20 @@ class Link : public ModelHooks, private LinkFields {
   // command's tail).
   void SetSaveName(const std::string& name);
   FrameTarget Target() const;
+  void ExpectAnswer() {
+    ++Unanswered;
+    UnansweredTicks = 0;
+  }
   void Write(const Bytes& wire);
   void WriteHid(const Bytes& report, const std::string& historyLine);
 
   // One drain step; the HoldTimer tick calls it after its save/load handling.
   void DrainQueue();
+  // Sends the held frame of the save, load or recovery.
+  void SendOperationFrame();
+  // The wait for a save, load or recovery is over without the device's answer (a drop, a new
+  // connection): nothing of it is taken up later.
+  void ForgetWait();
   void ApplyReply(const DecodedReply& reply);
 
   // Status texts (link_status.cpp).

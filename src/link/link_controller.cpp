@@ -121,6 +121,7 @@ void LinkController::MainFormCloseQuery() { link_.Goodbye(); }
 
 void LinkController::LinkBtnClick() {
   const Link::Entry entry(link_);
+  connectAsked_ = true;
   link_.Begin(LinkOperation::Connect);
   link_.NewScrambleKey();
   link_.StatusSeen = false;
@@ -148,6 +149,7 @@ void LinkController::Disconnect(bool duringTransfer) {
 
 void LinkController::UnlinkbtnClick() {
   const Link::Entry entry(link_);
+  connectAsked_ = false;
   if (link_.LinkState == LinkState::Online) link_.SendLinkCommand(LinkBye);
   HandleLinkEvent(LinkEvent::Dropped, LinkReason::Disconnected);
 }
@@ -244,15 +246,20 @@ void LinkController::HoldTimerTimer() {
   const Link::Entry entry(k);
   Timer& hold = *window_.HoldTimer;
   k.HoldCounter = k.HoldCounter > HoldPeriodTicks ? HoldPeriodTicks : k.HoldCounter + 1;
+  // Frames left unanswered this long are lost; the device answers nothing older.
+  if (k.Unanswered > 0 && ++k.UnansweredTicks >= AnswerGiveUpTicks) k.Unanswered = 0;
 
   // Save, load or recovery waiting for the device.
   if (k.PendingEvent != LinkEvent::None && k.HoldCounter % 2 == 0) {
     if (k.SaveProgress < 100) k.SaveProgress += k.PendingEvent == LinkEvent::SaveDone ? 1 : 2;
     Status(StatusKind::Busy, k.SaveProgress);
   }
-  if (k.ReadyFlag && k.PendingEvent != LinkEvent::None) {
+  if (k.OpFrame == OperationFrame::Held && k.Unanswered == 0) k.SendOperationFrame();
+  // Only the device's acknowledgement of the operation's own frame ends the wait.
+  if (k.OpFrame == OperationFrame::Acknowledged && k.PendingEvent != LinkEvent::None) {
     const LinkEvent event = k.PendingEvent;
     k.PendingEvent = LinkEvent::None;
+    k.OpFrame = OperationFrame::None;
     HandleLinkEvent(event);
     k.WaitPeriods = 0;
     k.HoldCounter = 0;

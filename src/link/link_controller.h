@@ -27,6 +27,7 @@ inline constexpr int HoldPeriodTicks = 50;    // HoldTimer ticks per save/load w
 inline constexpr int KeepAliveTicks = 5;      // HoldTimer ticks per idle period online
 inline constexpr int WaitPeriodLimit = 130;   // save/load periods before the link is dropped
 inline constexpr int SilentPeriodLimit = 50;  // idle periods without an answer, the same
+inline constexpr int AnswerGiveUpTicks = 20;  // HoldTimer ticks before an unanswered frame is lost
 
 class LinkController {
  public:
@@ -100,7 +101,8 @@ class LinkController {
   LinkWindow& window_;
   SerialReceiver serialRx_;
   TcpFramer tcpRx_;
-  std::string deniedPath_;  // the USB device the user was told they may not open
+  std::string deniedPath_;     // the USB device the user was told they may not open
+  bool connectAsked_ = false;  // Connect was pressed (or pressed at start-up) since Disconnect
 };
 
 }  // namespace qv

@@ -17,6 +17,7 @@ void LinkController::Status(StatusKind kind, int percent) {
 }
 
 void LinkController::StopTimers() {
+  link_.ForgetWait();
   window_.Timer2->SetEnabled(false);
   window_.Timer1->SetEnabled(false);
   window_.HoldTimer->SetEnabled(false);
@@ -67,6 +68,7 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       k.WaitPeriods = 0;
       k.QueueCount = 0;
       k.StatusSeen = false;
+      k.ForgetWait();
       // The keep-alive runs before the refresh: a message the refresh shows (a device fault)
       // waits for the user while the link stays alive.
       window_.HoldTimer->SetEnabled(true);
@@ -95,6 +97,10 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       Label("Downloading...", "加载中...");
       Status(StatusKind::Busy, 0);
       TransferStep(k, 0, 0);
+      // The acknowledgement that ended the wait is not the answer to this request, which has its
+      // time-out like every other.
+      k.ReplyState = ReplyState::RequestOut;
+      k.TransferTicks = 0;
       if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       window_.Timer2->SetEnabled(true);
       break;
@@ -105,6 +111,7 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       break;
 
     case LinkEvent::Download:
+      k.ForgetWait();
       window_.Timer1->SetEnabled(false);
       k.QueueCount = 0;
       window_.HoldTimer->SetEnabled(false);
@@ -135,6 +142,9 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       Label("Writing to the device...", "写入设备中...");
       k.LinkState = LinkState::Found;
       TransferStep(k, ChFactory, 1);
+      // An answer to a frame before the first block is not the answer to it.
+      k.ReplyState = ReplyState::RequestOut;
+      k.TransferTicks = 0;
       window_.Timer2->SetEnabled(true);
       break;
 

@@ -18,12 +18,14 @@ FrameTarget Link::Target() const {
 
 void Link::SendFrame(std::uint8_t command, int address, int value) {
   LastSent = {command, address & 0xFFFF, value & 0xFFFF};
+  if (command == CmdWrite) ExpectAnswer();
   Write(EncodeFrame(TxFrame, Target(), command, address, value));
 }
 
 void Link::SendPayloadFrame(std::uint8_t command, int address, std::uint8_t length,
                             const PayloadBytes& payload) {
   LastSent = {command, address & 0xFFFF, payload[0] * 256 + payload[1]};
+  if (command == CmdWrite) ExpectAnswer();
   Write(EncodePayloadFrame(TxFrame, Target(), command, address, length, payload));
 }
 

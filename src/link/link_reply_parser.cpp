@@ -91,6 +91,10 @@ void Link::ApplyReply(const DecodedReply& r) {
         StatusSeen = true;
         ReplyState = qv::ReplyState::Answered;
         ReadyFlag = true;
+        if (Unanswered > 0) --Unanswered;
+        UnansweredTicks = 0;
+        // Sent only with nothing else unanswered: this is the answer to it.
+        if (OpFrame == qv::OperationFrame::Sent) OpFrame = qv::OperationFrame::Acknowledged;
         if (r.checksumOk) DeviceStatus = r.deviceStatus;
         NoteAcknowledgement();
       }

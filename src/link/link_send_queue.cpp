@@ -35,7 +35,16 @@ void Link::SendParam(ParamCode code, int position) {
     PendingEvent = LinkEvent::None;
   }
 
-  if ((ReadyFlag && QueueCount == 0) || PendingEvent != LinkEvent::None) {
+  // A save, load or recovery bypasses the queue. Its frame goes out once nothing else awaits an
+  // answer, so that the next acknowledgement is the device's answer to it and not a late one to
+  // an earlier frame (a keep-alive, a write).
+  if (PendingEvent != LinkEvent::None) {
+    OpFrameSlot = {code, word};
+    OpFrame = qv::OperationFrame::Held;
+    if (Unanswered == 0) SendOperationFrame();
+    return;
+  }
+  if (ReadyFlag && QueueCount == 0) {
     SendQueue[0] = {code, word};
     ReplyState = qv::ReplyState::Idle;
     ReadyFlag = false;
@@ -52,7 +61,24 @@ void Link::SendParam(ParamCode code, int position) {
   SendQueue[QueueCount] = {code, word};
 }
 
+void Link::SendOperationFrame() {
+  OpFrame = qv::OperationFrame::Sent;
+  ReplyState = qv::ReplyState::Idle;
+  ReadyFlag = false;
+  SendFrame(CmdWrite, OpFrameSlot.code, OpFrameSlot.word);
+}
+
+void Link::ForgetWait() {
+  PendingEvent = LinkEvent::None;
+  OpFrame = qv::OperationFrame::None;
+  Unanswered = 0;
+  UnansweredTicks = 0;
+}
+
 void Link::DrainQueue() {
+  // While a save, load or recovery waits, pending entries stay queued: they follow after the
+  // device has acknowledged it (a load or recovery reads everything again and drops them).
+  if (PendingEvent != LinkEvent::None) return;
   if (ReadyFlag && (QueueCount > 0 || DrainRepeat)) {
     ReadyFlag = false;
     WaitPeriods = 0;

@@ -33,13 +33,16 @@ void LinkController::SelectHidDevice(int last) {
     for (int i = 0; i < end; ++i)
       if (IsProcessor(window_.DevListBox[i].device)) found = &window_.DevListBox[i].device;
   }
+  // On a developer machine nothing connects by itself: the device set changing connects only
+  // once the user has asked for a link.
+  const bool mayConnect = !window_.developerMachine || connectAsked_;
   // A device that cannot be opened counts as absent. When that is for lack of permission, the
   // user is told so and how to fix it, once for each time the device appears.
   if (found && hid && hid->Open(found->path)) {
     deniedPath_.clear();
     link_.ShowLinkStatus(StatusKind::Found, {}, 0);
     link_.Transport = Transport::Usb;
-    LinkBtnClick();
+    if (mayConnect) LinkBtnClick();
     return;
   }
   const bool denied = found && hid && hid->LastOpenFailure() == HidOpenFailure::PermissionDenied;
@@ -48,6 +51,11 @@ void LinkController::SelectHidDevice(int last) {
   if (hid && hid->IsOpen()) hid->Open({});
   if (tell) link_.ShowBilingualMessage(UsbAccessDeniedChinese, UsbAccessDeniedEnglish);
   if (link_.Transport != Transport::Usb) return;
+  if (!mayConnect) {
+    // The device found before has gone: a Connect scans again.
+    if (link_.LinkState == LinkState::Found) link_.ShowLinkStatus(StatusKind::Offline, {}, 0);
+    return;
+  }
   if (link_.LinkState != LinkState::Online) {
     link_.Transport = Transport::Uart;
     LinkBtnClick();

@@ -42,6 +42,48 @@ TEST(LinkWindowCreateTest, DeveloperMachineIsAnExactMatch) {
   }
 }
 
+// The HID layer reports its device set after the link window was created. On a developer
+// machine neither that report nor a processor found in it connects; the user's Connect does.
+TEST(LinkWindowCreateTest, DeveloperMachineNeverConnectsByItself) {
+  ControllerRig rig;
+  rig.system.ports = {"ttyS0"};
+  rig.settings.Set(setting::LinkGroup, setting::DeveloperMachines, rig.system.addresses);
+  rig.Create();
+  ASSERT_TRUE(rig.window.developerMachine);
+  auto quiet = [&] {
+    EXPECT_FALSE(rig.window.Timer1->Enabled());
+    EXPECT_TRUE(rig.hid.reports.empty());
+    EXPECT_TRUE(rig.device.frames.empty());
+    EXPECT_EQ(rig.tcp.connects, 0);
+  };
+
+  rig.hid.OnDeviceSetChanged();  // the first report: no processor
+  rig.clock.Advance(5 * Timer1Interval);
+  quiet();
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Offline);
+
+  rig.hid.devices = {Processor()};  // plugged in
+  rig.hid.OnDeviceSetChanged();
+  rig.clock.Advance(5 * Timer1Interval);
+  quiet();
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Found);
+  EXPECT_EQ(Probe(rig.link).Transport, Transport::Usb);
+
+  rig.hid.devices.clear();  // pulled out again before anyone connected
+  rig.hid.OnDeviceSetChanged();
+  rig.clock.Advance(5 * Timer1Interval);
+  quiet();
+  EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Offline);
+
+  rig.hid.devices = {Processor()};
+  rig.hid.OnDeviceSetChanged();
+  rig.controller->Connect();  // the user: hello over USB at once
+  ASSERT_EQ(rig.hid.reports.size(), 1u);
+  EXPECT_EQ(rig.hid.reports[0][0], KeyReportId);
+  EXPECT_TRUE(rig.RunUntilOnline());
+  EXPECT_EQ(rig.tcp.connects, 0);
+}
+
 TEST(LinkWindowCreateTest, PortListIsTheSystemsThenTheSettingsExtras) {
   ControllerRig rig;
   rig.system.ports = {"ttyS0", "ttyUSB0"};

@@ -126,18 +126,35 @@ TEST_F(SendQueueTest, FullQueueGivesUpItsTail) {
 TEST_F(SendQueueTest, SaveBypassesThePendingEntries) {
   rig.link.SendParam(GainA, 1);
   rig.link.SendParam(GainB, 2);
+  Probe(rig.link).Unanswered = 0;  // the device has answered the write
   rig.link.SendParam(RegSave, 4);
   EXPECT_EQ(Sent(), (std::vector<std::pair<int, int>>{{GainA, 1}, {RegSave, 4}}));
   EXPECT_EQ(Pending(), (std::vector<QueueSlot>{{GainB, 2}}));
   EXPECT_EQ(Probe(rig.link).PendingEvent, LinkEvent::SaveDone);
+  EXPECT_EQ(Probe(rig.link).OpFrame, OperationFrame::Sent);
+  // Slot 0 keeps the last parameter write: a repeat never sends the save again.
+  EXPECT_EQ(Probe(rig.link).SendQueue[0], (QueueSlot{GainA, 1}));
   EXPECT_EQ(Probe(rig.link).SaveProgress, 0);
   EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "Save Waiting...");
   EXPECT_EQ(rig.ui.linkLabel.Hint(), "保存等待中...");
   EXPECT_TRUE(rig.ui.statusCalls.empty());
 
+  // The pending entry waits while the save does, and follows once the wait is over.
+  AckAndDrain();
+  EXPECT_EQ(Sent().back(), (std::pair<int, int>{RegSave, 4}));
+  Probe(rig.link).PendingEvent = LinkEvent::None;
   AckAndDrain();
   EXPECT_EQ(Sent().back(), (std::pair<int, int>{GainB, 2}));
+}
+
+TEST_F(SendQueueTest, SaveWaitsWhileAFrameAwaitsItsAnswer) {
+  rig.link.SendParam(GainA, 1);
+  rig.link.SendParam(RegSave, 4);
+  EXPECT_EQ(Sent(), (std::vector<std::pair<int, int>>{{GainA, 1}}));
+  EXPECT_EQ(Probe(rig.link).OpFrame, OperationFrame::Held);
+  EXPECT_EQ(Probe(rig.link).OpFrameSlot, (QueueSlot{RegSave, 4}));
+  EXPECT_EQ(Probe(rig.link).PendingEvent, LinkEvent::SaveDone);
 }
 
 TEST_F(SendQueueTest, LoadAndRecoveryWaitForTheDevice) {

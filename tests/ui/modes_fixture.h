@@ -54,9 +54,13 @@ class ModesTest : public WindowTest {
     window.CurrentPage = 0;
   }
 
+  // Online, with every frame sent so far answered and no wait running.
   void GoOnline() {
     Probe(link).LinkState = LinkState::Online;
     Probe(link).ReadyFlag = true;
+    Probe(link).Unanswered = 0;
+    Probe(link).PendingEvent = LinkEvent::None;
+    Probe(link).OpFrame = OperationFrame::None;
   }
   // English interface; questions on a non-Chinese locale.
   void English(bool nonChineseLocale) {
