@@ -2,7 +2,7 @@
 // BandResponse: the response curve of one parametric band, high-pass or low-pass filter.
 #include <cstdint>
 
-#include "eq/graph_grid.h"
+#include "model/graph_grid.h"
 
 namespace qv {
 

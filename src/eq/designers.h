@@ -3,8 +3,8 @@
 // and high-pass sections at the prototype frequency, and the curves they make on the grid.
 // Only BandResponse calls the curve functions; the coefficient functions are exposed so that the
 // sections can be checked on their own.
-#include "eq/graph_grid.h"
 #include "eq/prototype.h"
+#include "model/graph_grid.h"
 
 namespace qv {
 

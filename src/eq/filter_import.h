@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "eq/filter_file.h"
-#include "eq/graph_grid.h"
+#include "model/graph_grid.h"
 #include "model/model.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "eq/graph_grid.h"
+#include "model/graph_grid.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "eq/graph_grid.h"
+#include "model/graph_grid.h"
 
 namespace qv {
 

@@ -3,15 +3,6 @@
 
 namespace qv {
 
-void SetBilingualText(TextComponent& component, int language, const std::string& english,
-                      const std::string& chinese) {
-  const ComponentKind kind = component.Kind();
-  if (kind != ComponentKind::Label && kind != ComponentKind::MenuItem) return;
-  const bool chineseShown = language == 1;
-  component.SetCaption(chineseShown ? chinese : english);
-  component.SetHint(chineseShown ? english : chinese);
-}
-
 void Link::ShowBilingualMessage(const std::string& chinese, const std::string& english) {
   if (dialogs) dialogs->ShowMessage(UiLanguage() == 1 ? chinese : english);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "link/bilingual_text.h"
 #include "link/status_window.h"
 #include "link/wire_protocol.h"
+#include "platform/bilingual_text.h"
 
 namespace qv {
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/graph_grid.h"
 #include "model/param_codes.h"
 
 namespace qv {
@@ -52,8 +53,5 @@ void CopyChannel(Model& m, int source, int destination, int mode);
 // while online unless AllChannels; ends with a refresh of that channel. Other numbers: nothing.
 void ResetEq(Model& m, int channel);
 void InitDeviceImage(Model& m);  // the start-up image
-
-double FreqToGraphIndex(double f);
-double GraphIndexToFreq(double i);
 
 }  // namespace qv

@@ -2,12 +2,24 @@
 
 namespace qv {
 
-void SetBilingualText(Control& control, int language, const std::string& english,
+ComponentKind ControlText::Kind() const {
+  switch (c_.Class()) {
+    case ControlClass::Label:
+      return ComponentKind::Label;
+    case ControlClass::MenuItem:
+      return ComponentKind::MenuItem;
+    default:
+      return ComponentKind::Other;
+  }
+}
+
+void SetBilingualText(TextComponent& component, int language, const std::string& english,
                       const std::string& chinese) {
-  if (control.Class() != ControlClass::Label && control.Class() != ControlClass::MenuItem) return;
+  const ComponentKind kind = component.Kind();
+  if (kind != ComponentKind::Label && kind != ComponentKind::MenuItem) return;
   const bool chineseShown = language == 1;
-  control.SetCaption(chineseShown ? chinese : english);
-  control.SetHint(chineseShown ? english : chinese);
+  component.SetCaption(chineseShown ? chinese : english);
+  component.SetHint(chineseShown ? english : chinese);
 }
 
 }  // namespace qv

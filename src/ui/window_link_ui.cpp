@@ -1,6 +1,6 @@
 #include "ui/window_link_ui.h"
 
-#include "link/bilingual_text.h"
+#include "platform/bilingual_text.h"
 #include "ui/channel_refresh.h"
 #include "ui/main_window.h"
 #include "ui/undo_history.h"

@@ -54,20 +54,6 @@ class WindowLinkUi : public LinkUi {
 
  private:
   void ShowScanStep(const std::string& device);
-  // A label of the form seen as the link's text component.
-  class ControlText : public TextComponent {
-   public:
-    explicit ControlText(Control& c) : c_(c) {}
-    ComponentKind Kind() const override { return ComponentKind::Label; }
-    std::string Caption() const override { return c_.Caption(); }
-    void SetCaption(const std::string& text) override { c_.SetCaption(text); }
-    std::string Hint() const override { return c_.Hint(); }
-    void SetHint(const std::string& text) override { c_.SetHint(text); }
-
-   private:
-    Control& c_;
-  };
-
   TForm3& form_;
   ControlText linkLabel_;
   MainWindow* window_ = nullptr;

@@ -45,6 +45,26 @@ TEST(BilingualText, LabelsAndMenuItemsOnlyWithChineseForLanguageOne) {
   }
 }
 
+TEST(BilingualText, ATextComponentTakesTheLanguageShown) {
+  struct Case {
+    ComponentKind kind;
+    int language;
+    const char* caption;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {ComponentKind::Label, 0, "Connect", "联机"}, {ComponentKind::Label, 1, "联机", "Connect"},
+      {ComponentKind::Label, 2, "Connect", "联机"}, {ComponentKind::MenuItem, 1, "联机", "Connect"},
+      {ComponentKind::Other, 1, "old", "older"},  // a button keeps its texts
+  };
+  for (const auto& c : cases) {
+    TextLabel component(c.kind, "old", "older");
+    SetBilingualText(component, c.language, "Connect", "联机");
+    EXPECT_EQ(component.Caption(), c.caption);
+    EXPECT_EQ(component.Hint(), c.hint);
+  }
+}
+
 TEST(Pages, OnlyTheActivePageAndItsControlsShow) {
   Form form("f");
   auto& pages = form.Add<PageControl>("pages", nullptr);
