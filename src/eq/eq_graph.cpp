@@ -308,6 +308,42 @@ void EqGraph::BuildCurve(int curveCount) {
   }
 }
 
+std::vector<ScenePoint> EqGraph::PointsOf(const Curve& bands) const {
+  std::vector<ScenePoint> points;
+  if (drawnCurves_ < 2) return points;
+  const int width = scene_.ImageWidth();
+  const Curve& highPass = curves_[static_cast<std::size_t>(drawnCurves_ - 2)];
+  const Curve& lowPass = curves_[static_cast<std::size_t>(drawnCurves_ - 1)];
+  points.resize(GraphPoints);
+  for (std::size_t k = 0; k < GraphPoints; ++k) {
+    float sum = bands[k];
+    sum += highPass[k];
+    sum += lowPass[k];
+    points[k] = {RoundToInt(static_cast<double>(k) * width / GraphSteps), RoundToInt(DbToY(sum))};
+  }
+  return points;
+}
+
+void EqGraph::BuildPreview() {
+  if (!preview_ || preview_->channel != drawnChannel_) {
+    scene_.previewRequested.clear();
+    scene_.previewImported.clear();
+    return;
+  }
+  scene_.previewRequested = PointsOf(preview_->requested);
+  scene_.previewImported = PointsOf(preview_->imported);
+}
+
+void EqGraph::SetPreview(int channel, const Curve& requestedBands, const Curve& importedBands) {
+  preview_ = Preview{channel, requestedBands, importedBands};
+  BuildPreview();
+}
+
+void EqGraph::ClearPreview() {
+  preview_.reset();
+  BuildPreview();
+}
+
 void EqGraph::DrawEq(int band, int channel) {
   if (controls_.RefreshInProgress() || channel <= ChSystem || channel > MaxChannel) return;
   const int c = GatherCurveSet(channel);
@@ -340,6 +376,9 @@ void EqGraph::DrawEq(int band, int channel) {
 
   if (band != DrawAllCurves && band >= 0 && band < curveCount) PlaceInfoLabel(band);
   BuildCurve(curveCount);
+  drawnCurves_ = curveCount;
+  drawnChannel_ = channel;
+  BuildPreview();
 }
 
 }  // namespace qv

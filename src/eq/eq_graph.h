@@ -3,6 +3,8 @@
 // the parameter store, recomputes the curves that changed and lays out grid, labels, markers,
 // info label and summed curve in a GraphScene.
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "eq/graph_inputs.h"
 #include "eq/graph_scene.h"
@@ -55,6 +57,15 @@ class EqGraph {
   int GatherCurveSet(int channel);
   void DrawEq(int band, int channel);
 
+  // An import preview over the channel's curve: the file's curve and the imported one, each the
+  // sum of the channel's bands, to which the filters of the channel drawn are added as the summed
+  // curve adds them (so the imported preview is the curve the graph draws once the bands are
+  // stored). Laid out again at every drawing of that channel until cleared; a drawing of another
+  // channel does not show it.
+  void SetPreview(int channel, const Curve& requestedBands, const Curve& importedBands);
+  void ClearPreview();
+  bool HasPreview() const { return preview_.has_value(); }
+
   const GraphScene& Scene() const { return scene_; }
   GraphScene& Scene() { return scene_; }  // the marker handlers move markers in it
   const std::array<CurveEntry, CurveSlots>& CurveSet() const { return set_; }
@@ -66,6 +77,8 @@ class EqGraph {
   void PlaceMarker(int marker, double frequency, double gain);
   void PlaceInfoLabel(int band);
   void BuildCurve(int curveCount);
+  void BuildPreview();
+  std::vector<ScenePoint> PointsOf(const Curve& bands) const;
 
   const Model& model_;
   const GraphControls& controls_;
@@ -78,6 +91,13 @@ class EqGraph {
   std::array<Curve, CurveSlots> curves_{};
   MarkerControls markerControls_;
   int infoTarget_ = 0;
+  int drawnCurves_ = 0;  // bands + 2 filters of the last drawing; 0 before the first
+  int drawnChannel_ = 0;
+  struct Preview {
+    int channel;
+    Curve requested, imported;
+  };
+  std::optional<Preview> preview_;
 };
 
 }  // namespace qv

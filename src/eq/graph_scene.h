@@ -25,6 +25,10 @@ constexpr SceneColour AxisLabelColour{255, 255, 255};
 constexpr SceneColour InfoLabelColour{199, 255, 255};
 constexpr SceneColour CurveColour{255, 102, 0, 255};
 constexpr double CurvePenWidth = 1.8;
+// An import preview: the curve a filter file asks for, and the curve of its filters snapped to
+// the device's steps.
+constexpr SceneColour PreviewRequestedColour{255, 255, 255, 200};
+constexpr SceneColour PreviewImportedColour{0, 220, 255, 255};
 
 struct SceneRect {
   int left = 0, top = 0, width = 0, height = 0;
@@ -91,6 +95,9 @@ struct GraphScene {
   SceneLabel info;                // EQlabel, DisEQPanel coordinates
   SceneLabel passLabel;           // EQPassLabel ("EQ PASS"), DisEQPanel coordinates
   std::vector<ScenePoint> curve;  // the summed curve, 513 points once drawn; Image1 coordinates
+  // While an import is previewed, 513 points each (Image1 coordinates); empty otherwise.
+  std::vector<ScenePoint> previewRequested;
+  std::vector<ScenePoint> previewImported;
 
   int ImageWidth() const { return disPanel.width; }
   int ImageHeight() const { return disPanel.height; }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "model/param_items.h"
+#include "ui/eq_import.h"
 #include "ui/form_build.h"
 #include "ui/form_main.h"
 #include "ui/form_texts.h"
@@ -36,6 +37,7 @@ TForm3::TForm3(Clock& clock) : Form("TForm3") {
   // Created after the pages so that it lies over them.
   BuildEqArea();
   BuildSideColumn();
+  BuildEqImportControls(*this);
 
   Add<TimerControl>("Timer1", nullptr, clock, EditTickMs);
   ApplyIndexMap();
