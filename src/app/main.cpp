@@ -18,6 +18,7 @@
 #include "link/status_window.h"
 #include "native/background_runner.h"
 #include "native/device_stack.h"
+#include "native/eq_import_view.h"
 #include "native/eq_painter.h"
 #include "native/ini_settings.h"
 #include "native/link_window_view.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
   qv::MainWindowLook look(mainView, window.graph.Scene());
   qv::UndoHistory undo(window, clock);
   qv::UndoKeys undoKeys(mainView);
+  qv::QtFilterFileChooser filterChooser(mainView.Window());
+  qv::EqImport eqImport(window, filterChooser);
   dialogs.SetParent(mainView.Window());
   dialogs.SetChinese([&window] { return window.UiLanguage == 1; });
   // The close box, Alt+F4 and the quit signals all end here, after the window's close request

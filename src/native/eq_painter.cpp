@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "eq/cardinal_spline.h"
+#include "native/eq_import_view.h"
 
 namespace qv {
 
@@ -60,9 +61,11 @@ QFont FontFor(const LabelFont& font) {
   return f;
 }
 
-QPainterPath CurvePath(const GraphScene& scene) {
+QPainterPath CurvePath(const GraphScene& scene) { return CurvePath(scene.curve); }
+
+QPainterPath CurvePath(const std::vector<ScenePoint>& points) {
   QPainterPath path;
-  const auto segments = CardinalSegments(scene.curve, SplineTension);
+  const auto segments = CardinalSegments(points, SplineTension);
   if (segments.empty()) return path;
   constexpr double c = 0.5;  // a point names a pixel; draw through its centre
   path.moveTo(segments.front().from.x + c, segments.front().from.y + c);
@@ -93,6 +96,7 @@ void PaintImageGrid(QPainter& p, const GraphScene& scene) {
   }
 }
 
+// The summed curve, and over it an import preview's curves.
 void PaintCurve(QPainter& p, const GraphScene& scene) {
   if (scene.curve.empty()) return;
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -102,6 +106,7 @@ void PaintCurve(QPainter& p, const GraphScene& scene) {
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   p.drawPath(CurvePath(scene));
+  PaintImportPreview(p, scene);
 }
 
 // The panel's background and axis labels, at the painter's origin.

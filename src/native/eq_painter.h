@@ -18,6 +18,7 @@ QFont FontFor(const LabelFont& font);
 // The summed curve as a cardinal spline of tension 0.5 (cubic Bezier segments through the 513
 // points), in Image1 coordinates with the points on pixel centres.
 QPainterPath CurvePath(const GraphScene& scene);
+QPainterPath CurvePath(const std::vector<ScenePoint>& points);
 
 // Paints Image1 alone (background, grid, curve), its top-left corner at the painter's origin.
 void PaintImage(QPainter& painter, const GraphScene& scene);

@@ -6,6 +6,7 @@
 
 #include "platform/bilingual_text.h"
 #include "platform/controls_button.h"
+#include "platform/controls_choice.h"
 #include "platform/controls_container.h"
 #include "platform/controls_text.h"
 #include "ui/channel_refresh.h"
@@ -36,13 +37,16 @@ std::string TwoDecimals(double v) {
   return text;
 }
 
-// The channel's name as the channel caption shows it.
-std::string ChannelName(const MainWindow& w) { return w.Get("EQFormLabel").Caption(); }
+// The channel's name as the channel caption shows it, in English or in Chinese: the caption holds
+// the window's language, the Hint the other.
+std::string ChannelName(const MainWindow& w, bool chinese) {
+  const Control& label = w.Get("EQFormLabel");
+  return chinese == (w.UiLanguage == 1) ? label.Caption() : label.Hint();
+}
 
 }  // namespace
 
-EqImport::EqImport(MainWindow& window, FilterFileChooser& chooser)
-    : w_(window), chooser_(chooser) {
+EqImport::EqImport(MainWindow& window, FilterFileChooser& chooser) : w_(window), chooser_(chooser) {
   w_.form.Get<GlassButton>(EqImportButtonName).OnClick = [this](GlassButton&) { ImportClick(); };
   w_.form.Get<GlassButton>(EqImportApplyName).OnClick = [this](GlassButton&) { Apply(); };
   w_.form.Get<GlassButton>(EqImportCancelName).OnClick = [this](GlassButton&) { Cancel(); };
@@ -128,26 +132,26 @@ void EqImport::ShowPanel(const std::string& name) {
   SetBilingualText(w_.Get(EqImportTitleName), w_.UiLanguage,
                    "Import preview: " + name + " (" +
                        (rew ? "REW filter settings" : "equaliser configuration") + ", " + count +
-                       (filters == 1 ? " filter" : " filters") + ") into " + ChannelName(w_),
+                       (filters == 1 ? " filter" : " filters") + ") into " + ChannelName(w_, false),
                    "导入预览：" + name + "（" + (rew ? "REW 滤波器设置" : "均衡器配置") + "，" +
-                       count + " 个滤波器）→ " + ChannelName(w_));
+                       count + " 个滤波器）→ " + ChannelName(w_, true));
   const std::string diff = TwoDecimals(p.largestDifferenceDb);
   const std::string at = OneDecimal(p.differenceAtHz);
-  SetBilingualText(w_.Get(EqImportDifferenceName), w_.UiLanguage,
-                   "Largest difference from the file's curve, 20 Hz to 20 kHz: " + diff +
-                       " dB at " + at + " Hz",
-                   "与文件曲线的最大差值（20 Hz 至 20 kHz）：" + diff + " dB，位于 " + at + " Hz");
-  std::vector<std::string> lines;
-  if (p.snaps.empty()) {
-    lines.push_back(w_.UiLanguage == 1 ? "所有数值均为设备可设的数值，无需调整。"
-                                       : "No value snapped: the device holds every value as given.");
-  } else {
-    lines.push_back(w_.UiLanguage == 1 ? "调整为设备的步进：" : "Snapped to the device's steps:");
-    for (const std::string& s : p.snaps) lines.push_back("  " + s);
-  }
+  const std::string snaps = std::to_string(p.snaps.size());
+  SetBilingualText(
+      w_.Get(EqImportDifferenceName), w_.UiLanguage,
+      (p.snaps.empty() ? std::string("No value snapped")
+                       : snaps + (p.snaps.size() == 1 ? " value" : " values") +
+                             " snapped to the device's steps") +
+          "; largest difference from the file's curve, 20 Hz to 20 kHz: " + diff + " dB at " + at +
+          " Hz",
+      (p.snaps.empty() ? std::string("所有数值均无需调整") : snaps + " 个数值已调整为设备的步进") +
+          "；与文件曲线的最大差值（20 Hz 至 20 kHz）：" + diff + " dB，位于 " + at + " Hz");
+  // The snaps and remarks as the EQ engine words them (the command-line tool prints the same).
+  std::vector<std::string> lines = p.snaps;
   for (const std::string& r : p.remarks) lines.push_back(r);
   for (const std::string& n : list_->notes) lines.push_back("# " + n);
-  w_.form.Get<Memo>(EqImportMemoName).SetLines(std::move(lines));
+  w_.form.Get<ListBox>(EqImportListName).SetItems(std::move(lines));
 
   // While the preview shows, the channel stays the one previewed.
   Control& pages = w_.Get(PageColumn);
@@ -172,7 +176,8 @@ void EqImport::Apply() {
     const int was[] = {from.mode, from.frequency, from.gain, from.q, from.shelfQ};
     const int want[] = {to.mode, to.frequency, to.gain, to.q, to.shelfQ};
     for (int f = 0; f < BandFields; ++f) {
-      if (was[f] != want[f]) w_.link.SendParam(BandFieldCode(channel, static_cast<int>(b), f), want[f]);
+      if (was[f] != want[f])
+        w_.link.SendParam(BandFieldCode(channel, static_cast<int>(b), f), want[f]);
     }
   }
   RefreshChannel(w_, w_.model.CurrentEqChannel);

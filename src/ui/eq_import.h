@@ -25,7 +25,7 @@ inline constexpr const char* EqImportButtonName = "EqImportBtn";
 inline constexpr const char* EqImportPanelName = "EqImportPanel";
 inline constexpr const char* EqImportTitleName = "EqImportTitle";
 inline constexpr const char* EqImportDifferenceName = "EqImportDiffLabel";
-inline constexpr const char* EqImportMemoName = "EqImportMemo";
+inline constexpr const char* EqImportListName = "EqImportList";  // snaps, remarks, notes
 inline constexpr const char* EqImportApplyName = "EqImportApplyBtn";
 inline constexpr const char* EqImportCancelName = "EqImportCancelBtn";
 

@@ -1,6 +1,6 @@
 // The filter file buttons below the page buttons, and the import preview panel that lies over
 // the band editors while a file is previewed.
-#include "platform/controls_text.h"
+#include "platform/controls_choice.h"
 #include "ui/eq_import.h"
 #include "ui/form_build.h"
 #include "ui/form_main.h"
@@ -18,13 +18,13 @@ void BuildEqImportControls(Form& form) {
   b.Status(&panel, EqImportTitleName, {8, 4, 700, 18}, "").SetFontColour(HeadingColour);
   b.Status(&panel, EqImportDifferenceName, {8, 24, 700, 16}, "");
   // The curves' colours on the graph.
-  b.Text(&panel, "EqImportFileKey", {720, 4, 130, 16}, "━ 文件曲线", "━ File's curve")
+  b.Text(&panel, "EqImportFileKey", {720, 4, 130, 16}, "┄ 文件曲线", "┄ File's curve")
       .SetFontColour({255, 255, 255});
   b.Text(&panel, "EqImportNewKey", {855, 4, 130, 16}, "━ 导入后", "━ Imported")
       .SetFontColour({0, 220, 255});
   b.Text(&panel, "EqImportNowKey", {990, 4, 130, 16}, "━ 当前", "━ Now")
       .SetFontColour({255, 102, 0});
-  form.Add<Memo>(EqImportMemoName, &panel).SetBounds(8, 44, 880, 88);
+  form.Add<ListBox>(EqImportListName, &panel).SetBounds(8, 44, 880, 88);
   b.Button(&panel, EqImportApplyName, {900, 60, 106, 26}, "应用", "Apply");
   b.Button(&panel, EqImportCancelName, {1016, 60, 106, 26}, "取消", "Cancel");
 }

@@ -101,10 +101,17 @@ TEST_F(EqImportTest, PreviewShowsBothCurvesThenApplySendsTheBandsAsOneUndoStep) 
   const ImportPlan plan = *import.Plan();
   EXPECT_EQ(plan.channel, ChMusic);
   EXPECT_GT(plan.largestDifferenceDb, 0.0);
-  EXPECT_NE(Get(EqImportDifferenceName).Caption().find(" dB at "), std::string::npos);
-  const std::vector<std::string>& lines = Get<Memo>(EqImportMemoName).Lines();
+  EXPECT_EQ(Get(EqImportDifferenceName)
+                .Caption()
+                .rfind("7 values snapped to the device's steps; "
+                       "largest difference from the file's "
+                       "curve, 20 Hz to 20 kHz: ",
+                       0),
+            0u);
+  EXPECT_EQ(plan.snaps.size(), 7u);
+  const std::vector<std::string>& lines = Get<ListBox>(EqImportListName).Items();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "Snapped to the device's steps:");
+  EXPECT_EQ(lines[0], "line 9: frequency 63.4 Hz -> 63 Hz");
   auto has = [&](const std::string& text) {
     for (const std::string& l : lines)
       if (l.find(text) != std::string::npos) return true;
@@ -114,6 +121,14 @@ TEST_F(EqImportTest, PreviewShowsBothCurvesThenApplySendsTheBandsAsOneUndoStep) 
   EXPECT_TRUE(has("line 9: gain -5.13 dB -> -5.2 dB"));
   EXPECT_TRUE(has("bands 7..12 are not in the file: bypassed"));
   EXPECT_TRUE(has("# Room 3, music left"));
+  // The window's own texts follow a language switch.
+  Click("AdvGlassButton2");
+  ASSERT_EQ(window.UiLanguage, 1);
+  EXPECT_EQ(Get(EqImportTitleName).Caption(),
+            "导入预览：room3_music.txt（REW 滤波器设置，6 个滤波器）→ 音 乐");
+  EXPECT_EQ(Get(EqImportDifferenceName).Caption().rfind("7 个数值已调整为设备的步进；", 0), 0u);
+  EXPECT_EQ(Get(EqImportApplyName).Caption(), "应用");
+  Click("AdvGlassButton2");
   const std::vector<ScenePoint> previewed = scene.previewImported;
 
   Click(EqImportApplyName);
@@ -188,8 +203,8 @@ TEST_F(EqImportTest, ARefusedFileNamesItsLineAndSendsNothing) {
        "Filter  2: ON  BP Fc 500 Hz Gain 1 dB Q 2\n",
        "Cannot import f.txt: line 3: unknown filter type 'BP'"},
       {"more filters than bands", thirteen, "Cannot import f.txt: line 14: filter 13 is one more"},
-      {"frequency out of range",
-       "Filter: ON PK Fc 25000 Hz Gain -3 dB Q 1.41\n", "Cannot import f.txt: line 1: frequency"},
+      {"frequency out of range", "Filter: ON PK Fc 25000 Hz Gain -3 dB Q 1.41\n",
+       "Cannot import f.txt: line 1: frequency"},
       {"gain out of range", "Preamp: -3 dB\nFilter: ON PK Fc 100 Hz Gain 15 dB Q 1.41\n",
        "Cannot import f.txt: line 2: gain"},
       {"no filters", "Filter Settings file\nNotes: nothing yet\n",
@@ -249,9 +264,11 @@ TEST_F(EqImportTest, TheEffectChannelTakesItsFiveBandsAndTheButtonsFollowTheGrap
   Click(EqImportButtonName);
   ASSERT_TRUE(import.Previewing());
   EXPECT_EQ(import.Plan()->bands.size(), 5u);
-  EXPECT_EQ(Get(EqImportTitleName).Caption().rfind("Import preview: echo.txt (equaliser "
-                                                    "configuration, 2 filters) into ",
-                                                    0),
+  EXPECT_EQ(Get(EqImportTitleName)
+                .Caption()
+                .rfind("Import preview: echo.txt (equaliser "
+                       "configuration, 2 filters) into ",
+                       0),
             0u);
   Click(EqImportApplyName);
   EXPECT_EQ(ReadBands(model, ChEcho)[0].frequency, 250);

@@ -1,0 +1,59 @@
+#include "native/eq_import_view.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStringList>
+
+#include "native/eq_painter.h"
+
+namespace qv {
+
+std::optional<std::string> QtFilterFileChooser::ChooseFilterFile(int language) {
+  const bool chinese = language == 1;
+  QFileDialog dialog(
+      parent_.data(),
+      chinese ? QStringLiteral("导入滤波器文件") : QStringLiteral("Import filter file"),
+      folder_.isEmpty() ? QDir::homePath() : folder_);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters(
+      {chinese ? QStringLiteral("滤波器文件 (*.txt *.cfg *.conf)")
+               : QStringLiteral("Filter files (*.txt *.cfg *.conf)"),
+       chinese ? QStringLiteral("所有文件 (*)") : QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  folder_ = QFileInfo(files.front()).absolutePath();
+  return files.front().toStdString();
+}
+
+namespace {
+
+QColor ToQColor(const SceneColour& c) { return QColor(c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+void PaintImportPreview(QPainter& p, const GraphScene& scene) {
+  if (scene.previewImported.empty() && scene.previewRequested.empty()) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setBrush(Qt::NoBrush);
+  if (!scene.previewImported.empty()) {
+    QPen imported(ToQColor(PreviewImportedColour), CurvePenWidth);
+    imported.setCapStyle(Qt::RoundCap);
+    imported.setJoinStyle(Qt::RoundJoin);
+    p.setPen(imported);
+    p.drawPath(CurvePath(scene.previewImported));
+  }
+  if (!scene.previewRequested.empty()) {
+    QPen requested(ToQColor(PreviewRequestedColour), 1.2);
+    requested.setStyle(Qt::DashLine);
+    p.setPen(requested);
+    p.drawPath(CurvePath(scene.previewRequested));
+  }
+  p.restore();
+}
+
+}  // namespace qv
