@@ -172,7 +172,8 @@ TEST_F(WaitTest, PendingWritesFollowTheSavesAcknowledgement) {
 TEST_F(WaitTest, SaveAfterABurstGoesOnceAndTheLastValueIsRepeated) {
   for (int v = 100; v <= 110; ++v) rig.link.SendParam(GainA, v);
   const std::int64_t end = rig.clock.NowMs() + 2000;
-  while (rig.clock.NowMs() < end && !(Probe(rig.link).QueueCount == 0 && Probe(rig.link).DrainRepeat))
+  while (rig.clock.NowMs() < end &&
+         !(Probe(rig.link).QueueCount == 0 && Probe(rig.link).DrainRepeat))
     rig.clock.Advance(1);
   ASSERT_TRUE(Probe(rig.link).DrainRepeat);
   rig.link.SaveSlot(4, "Party", "Party           ");
