@@ -73,8 +73,11 @@ if(qv_udev_rules)
 endif()
 file(GLOB qv_units ${PROJECT_SOURCE_DIR}/packaging/systemd/*.service)
 if(qv_units AND TARGET quelvoxd)
-  # Installed, not enabled: the room service starts only when an administrator enables it.
+  # Installed, not enabled: the room service starts only when an administrator enables it. Its
+  # system user comes from the sysusers file (made by the package's postinst, or at boot).
   install(FILES ${qv_units} DESTINATION lib/systemd/system)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/sysusers/quelvox.conf DESTINATION lib/sysusers.d)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${qv_generated}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quelvox)
@@ -89,8 +92,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Quelvox finds the room's digital audio processor over USB, a serial line or
 TCP, shows all of its channels on one window (EQ with a draggable response
 curve, effect, outputs, system) and sends every change at once. The package
-holds the window, quelvox-cli for installers and quelvox-sim, a simulated
-processor.")
+holds the window, quelvox-cli for installers, quelvox-sim, a simulated
+processor, and quelvoxd, the room service with its systemd unit (installed,
+not enabled), and the udev rule that gives the logged-in user the USB device.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

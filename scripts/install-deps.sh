@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libhidapi-dev libudev-dev libssl-dev
   qt6-httpserver-dev qt6-websockets-dev libmosquitto-dev mosquitto
   chromium chromium-driver python3-selenium
-  lintian help2man appstream desktop-file-utils dpkg-dev fakeroot
+  lintian help2man appstream desktop-file-utils dpkg-dev fakeroot systemd
   xvfb xauth fonts-noto-cjk
 )
 missing=()
