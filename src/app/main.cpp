@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
   qv::UndoKeys undoKeys(mainView);
   qv::QtFilterFileChooser filterChooser(mainView.Window());
   qv::EqImport eqImport(window, filterChooser);
+  qv::AttachEqExport(window, filterChooser);
   dialogs.SetParent(mainView.Window());
   dialogs.SetChinese([&window] { return window.UiLanguage == 1; });
   // The close box, Alt+F4 and the quit signals all end here, after the window's close request

@@ -29,6 +29,31 @@ std::optional<std::string> QtFilterFileChooser::ChooseFilterFile(int language) {
   return files.front().toStdString();
 }
 
+std::optional<FilterFileChooser::Target> QtFilterFileChooser::ChooseExportFile(
+    int language, const std::string& suggested) {
+  const bool chinese = language == 1;
+  const QString rew = chinese ? QStringLiteral("REW 滤波器设置 (*.txt)")
+                              : QStringLiteral("REW filter settings (*.txt)");
+  const QString config = chinese ? QStringLiteral("均衡器配置 (*.txt)")
+                                 : QStringLiteral("Equaliser configuration (*.txt)");
+  QFileDialog dialog(
+      parent_.data(),
+      chinese ? QStringLiteral("导出滤波器文件") : QStringLiteral("Export filter file"),
+      QDir(folder_.isEmpty() ? QDir::homePath() : folder_)
+          .filePath(QString::fromStdString(suggested)));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setNameFilters({rew, config});
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  folder_ = QFileInfo(files.front()).absolutePath();
+  return Target{files.front().toStdString(), dialog.selectedNameFilter() == config
+                                                 ? FilterFormat::EqualiserConfig
+                                                 : FilterFormat::Rew};
+}
+
 namespace {
 
 QColor ToQColor(const SceneColour& c) { return QColor(c.r, c.g, c.b, c.a); }

@@ -1,7 +1,7 @@
 #pragma once
-// The filter file import on Qt: a file dialog picks the file, and the preview's curves are
-// painted on the EQ graph over the channel's own: the imported one in the curve's width, and over
-// it the file's curve, thin and dashed, so that both show where they meet.
+// Filter files on Qt: file dialogs pick the file to import or to export to, and the preview's
+// curves are painted on the EQ graph over the channel's own: the imported one in the curve's width,
+// and over it the file's curve, thin and dashed, so that both show where they meet.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,8 +21,10 @@ class QtFilterFileChooser : public FilterFileChooser {
   explicit QtFilterFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
 
-  // Opens in the folder of the last file chosen (the home folder at first).
+  // Both open in the folder of the last file chosen (the home folder at first); the export's
+  // format is the file type chosen in its dialog.
   std::optional<std::string> ChooseFilterFile(int language) override;
+  std::optional<Target> ChooseExportFile(int language, const std::string& suggested) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -1,8 +1,8 @@
 #include "ui/eq_import.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/bilingual_text.h"
 #include "platform/controls_button.h"
@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* PageColumn = "CurvyPanel1";
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string OneDecimal(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -37,14 +32,19 @@ std::string TwoDecimals(double v) {
   return text;
 }
 
-// The channel's name as the channel caption shows it, in English or in Chinese: the caption holds
-// the window's language, the Hint the other.
-std::string ChannelName(const MainWindow& w, bool chinese) {
+}  // namespace
+
+// The caption holds the window's language, the Hint the other.
+std::string EqChannelName(const MainWindow& w, bool chinese) {
   const Control& label = w.Get("EQFormLabel");
   return chinese == (w.UiLanguage == 1) ? label.Caption() : label.Hint();
 }
 
-}  // namespace
+int EqFileChannel(const MainWindow& w) {
+  const int ch = w.model.CurrentEqChannel;
+  if (!ValidChannel(ch) || BandCount[static_cast<std::size_t>(ch)] == 0) return ch;
+  return ChannelOf(MirrorCode(w.model, MakeCode(ch, EqStart[static_cast<std::size_t>(ch)]), ch));
+}
 
 EqImport::EqImport(MainWindow& window, FilterFileChooser& chooser) : w_(window), chooser_(chooser) {
   w_.form.Get<GlassButton>(EqImportButtonName).OnClick = [this](GlassButton&) { ImportClick(); };
@@ -64,12 +64,6 @@ void EqImport::GraphWatch::ControlChanged(Control& control, Property what) {
   if (!control.Visible() && owner_.Previewing()) owner_.Cancel();
 }
 
-int EqImport::TargetChannel() const {
-  const int ch = w_.model.CurrentEqChannel;
-  if (!ValidChannel(ch) || BandCount[static_cast<std::size_t>(ch)] == 0) return ch;
-  return ChannelOf(MirrorCode(w_.model, MakeCode(ch, EqStart[static_cast<std::size_t>(ch)]), ch));
-}
-
 void EqImport::ImportClick() {
   if (Previewing()) return;
   if (w_.model.CurrentEqChannel <= ChMusic && w_.model.Word(ManualModeCode) == 0) {
@@ -79,7 +73,7 @@ void EqImport::ImportClick() {
   }
   const std::optional<std::string> path = chooser_.ChooseFilterFile(w_.UiLanguage);
   if (!path) return;
-  const std::string name = FileNameOf(*path);
+  const std::string name = std::filesystem::path(*path).filename().string();
   std::ifstream in(*path, std::ios::binary);
   if (!in) {
     Refuse(name, {0, "the file cannot be read"});
@@ -97,7 +91,7 @@ void EqImport::ImportClick() {
 
 bool EqImport::Preview(const std::string& name, std::string_view text) {
   if (Previewing()) Close();
-  const int channel = TargetChannel();
+  const int channel = EqFileChannel(w_);
   FilterParse parsed = ParseFilterFile(text);
   if (!parsed.list) {
     Refuse(name, parsed.error);
@@ -132,9 +126,10 @@ void EqImport::ShowPanel(const std::string& name) {
   SetBilingualText(w_.Get(EqImportTitleName), w_.UiLanguage,
                    "Import preview: " + name + " (" +
                        (rew ? "REW filter settings" : "equaliser configuration") + ", " + count +
-                       (filters == 1 ? " filter" : " filters") + ") into " + ChannelName(w_, false),
+                       (filters == 1 ? " filter" : " filters") + ") into " +
+                       EqChannelName(w_, false),
                    "导入预览：" + name + "（" + (rew ? "REW 滤波器设置" : "均衡器配置") + "，" +
-                       count + " 个滤波器）→ " + ChannelName(w_, true));
+                       count + " 个滤波器）→ " + EqChannelName(w_, true));
   const std::string diff = TwoDecimals(p.largestDifferenceDb);
   const std::string at = OneDecimal(p.differenceAtHz);
   const std::string snaps = std::to_string(p.snaps.size());
@@ -157,7 +152,7 @@ void EqImport::ShowPanel(const std::string& name) {
   Control& pages = w_.Get(PageColumn);
   pagesWereEnabled_ = pages.Enabled();
   pages.SetEnabled(false);
-  w_.Get(EqImportButtonName).SetEnabled(false);
+  w_.Get(EqFilePanelName).SetEnabled(false);
   w_.Get(EqImportPanelName).SetVisible(true);
 }
 
@@ -194,7 +189,7 @@ void EqImport::Close() {
   w_.graph.ClearPreview();
   w_.SyncGraphControls();
   w_.Get(EqImportPanelName).SetVisible(false);
-  w_.Get(EqImportButtonName).SetEnabled(true);
+  w_.Get(EqFilePanelName).SetEnabled(true);
   w_.Get(PageColumn).SetEnabled(pagesWereEnabled_);
 }
 

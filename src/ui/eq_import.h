@@ -22,6 +22,7 @@ class MainWindow;
 // Names of the controls of the filter file buttons and of the preview panel.
 inline constexpr const char* EqFilePanelName = "EqFilePanel";
 inline constexpr const char* EqImportButtonName = "EqImportBtn";
+inline constexpr const char* EqExportButtonName = "EqExportBtn";
 inline constexpr const char* EqImportPanelName = "EqImportPanel";
 inline constexpr const char* EqImportTitleName = "EqImportTitle";
 inline constexpr const char* EqImportDifferenceName = "EqImportDiffLabel";
@@ -33,13 +34,30 @@ inline constexpr const char* EqImportCancelName = "EqImportCancelBtn";
 // until a preview is shown. Part of the main window's form.
 void BuildEqImportControls(Form& form);
 
-// Picks the file to import; the window asks with a file dialog, tests answer from a script.
+// Picks the file to import, or the file and format to export to; the window asks with file
+// dialogs, tests answer from a script. language: the window's (1 Chinese). Nothing when the user
+// cancelled.
 class FilterFileChooser {
  public:
   virtual ~FilterFileChooser() = default;
-  // language: the window's (1 Chinese). Nothing when the user cancelled.
   virtual std::optional<std::string> ChooseFilterFile(int language) = 0;
+  struct Target {
+    std::string path;
+    FilterFormat format = FilterFormat::Rew;
+  };
+  virtual std::optional<Target> ChooseExportFile(int language, const std::string& suggested) = 0;
 };
+
+// The Export button: the bands of the channel on the graph written to a file in the format
+// chosen (bypassed bands as disabled filters), so that importing it again is exact. Says in a box
+// where they went, or that the file could not be written.
+void ExportEq(MainWindow& window, FilterFileChooser& chooser);
+void AttachEqExport(MainWindow& window, FilterFileChooser& chooser);
+
+// The channel whose bands the graph's editors change (an output's group leader), and its name as
+// the channel caption shows it in English or in Chinese.
+int EqFileChannel(const MainWindow& window);
+std::string EqChannelName(const MainWindow& window, bool chinese);
 
 class EqImport {
  public:
@@ -67,8 +85,6 @@ class EqImport {
   const ImportPlan* Plan() const { return plan_ ? &*plan_ : nullptr; }
 
  private:
-  // The channel whose bands the graph's editors change: an output's group leader.
-  int TargetChannel() const;
   void Refuse(const std::string& name, const FilterFileError& error);
   void ShowPanel(const std::string& name);
   void Close();

@@ -9,9 +9,10 @@ namespace qv {
 
 void BuildEqImportControls(Form& form) {
   FormBuilder b(form);
-  Panel& files = b.Frame(nullptr, EqFilePanelName, {1140, 550, 140, 58});
+  Panel& files = b.Frame(nullptr, EqFilePanelName, {1140, 550, 140, 86});
   b.Title(&files, 8, 4, 124, "滤波器文件", "Filter file");
   b.Button(&files, EqImportButtonName, {8, 26, 124, 24}, "导入…", "Import…");
+  b.Button(&files, EqExportButtonName, {8, 54, 124, 24}, "导出…", "Export…");
 
   Panel& panel = b.Frame(nullptr, EqImportPanelName, {1, 316, 1137, 140});
   panel.SetVisible(false);

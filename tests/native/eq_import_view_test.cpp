@@ -129,6 +129,7 @@ class EqImportViewTest : public ::testing::Test, protected test::WindowParts {
   UndoHistory undo{window, clock};
   QtFilterFileChooser chooser{view.Window()};
   EqImport import{window, chooser};
+  bool exportAttached = (AttachEqExport(window, chooser), true);
 };
 
 TEST_F(EqImportViewTest, ARewFileChosenInTheDialogIsPreviewedOnTheGraphThenApplied) {
@@ -188,6 +189,29 @@ TEST_F(EqImportViewTest, CancelInTheWindowLeavesTheChannelAlone) {
   QTest::mouseClick(W(EqImportButtonName), Qt::LeftButton);
   EXPECT_FALSE(import.Previewing());
   EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(EqImportViewTest, TheExportDialogsFileTypeChoosesTheFormat) {
+  const QString out = folder.filePath(QStringLiteral("music_config"));
+  QString suggested;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    suggested = dialog->selectedFiles().value(0);
+    dialog->selectNameFilter(dialog->nameFilters().value(1));  // the equaliser configuration
+    dialog->selectFile(out);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  QTest::mouseClick(W(EqExportButtonName), Qt::LeftButton);
+  EXPECT_TRUE(suggested.endsWith(QStringLiteral("/Music_eq.txt"))) << suggested.toStdString();
+  std::ifstream file((out + QStringLiteral(".txt")).toStdString(), std::ios::binary);
+  ASSERT_TRUE(file) << "written with the default suffix";
+  std::string first;
+  std::getline(file, first);
+  EXPECT_EQ(first, "# Music, exported by Quelvox");
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0].text,
+            "12 bands of Music saved to music_config.txt (equaliser configuration).");
 }
 
 }  // namespace

@@ -24,7 +24,13 @@ class ScriptedChooser : public FilterFileChooser {
     askedLanguage = language;
     return path;
   }
+  std::optional<Target> ChooseExportFile(int, const std::string& suggested) override {
+    suggestedName = suggested;
+    return target;
+  }
   std::optional<std::string> path;
+  std::optional<Target> target;
+  std::string suggestedName;
   int asked = 0;
   int askedLanguage = -1;
 };
@@ -69,6 +75,7 @@ class EqImportTest : public EqEditTest {
   ScriptedChooser chooser;
   UndoHistory undo{window, clock};
   EqImport import{window, chooser};
+  bool exportAttached = (AttachEqExport(window, chooser), true);
 };
 
 TEST_F(EqImportTest, PreviewShowsBothCurvesThenApplySendsTheBandsAsOneUndoStep) {
@@ -95,7 +102,8 @@ TEST_F(EqImportTest, PreviewShowsBothCurvesThenApplySendsTheBandsAsOneUndoStep) 
   EXPECT_NE(scene.previewImported, curveBefore);
   EXPECT_TRUE(PanelShown());
   EXPECT_FALSE(Get("CurvyPanel1").Enabled()) << "the channel stays while the preview shows";
-  EXPECT_FALSE(Get(EqImportButtonName).Enabled());
+  EXPECT_FALSE(Get(EqImportButtonName).EffectivelyEnabled());
+  EXPECT_FALSE(Get(EqExportButtonName).EffectivelyEnabled());
   EXPECT_EQ(Get(EqImportTitleName).Caption(),
             "Import preview: room3_music.txt (REW filter settings, 6 filters) into Music");
   const ImportPlan plan = *import.Plan();
@@ -183,7 +191,7 @@ TEST_F(EqImportTest, CancelSendsAndStoresNothing) {
   EXPECT_TRUE(window.graph.Scene().previewImported.empty());
   EXPECT_TRUE(window.graph.Scene().previewRequested.empty());
   EXPECT_TRUE(Get("CurvyPanel1").Enabled());
-  EXPECT_TRUE(Get(EqImportButtonName).Enabled());
+  EXPECT_TRUE(Get(EqImportButtonName).EffectivelyEnabled());
   EXPECT_EQ(undo.UndoSteps(), 0u) << "nothing to undo";
   EXPECT_TRUE(dialogs.Shown.empty());
 }
@@ -279,6 +287,45 @@ TEST_F(EqImportTest, TheEffectChannelTakesItsFiveBandsAndTheButtonsFollowTheGrap
   Select("SysPageBtn1");
   EXPECT_FALSE(Get("EQAdvPanel").Visible());
   EXPECT_FALSE(Get(EqFilePanelName).Visible());
+}
+
+TEST_F(EqImportTest, AnExportedChannelImportsAgainExactly) {
+  Pick("room3_music.txt", RewMusic);
+  Click(EqImportButtonName);
+  Click(EqImportApplyName);
+  const std::vector<BandPositions> tuned = ReadBands(model, ChMusic);
+  for (FilterFormat format : {FilterFormat::Rew, FilterFormat::EqualiserConfig}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    dialogs.Clear();
+    const std::string path = (folder.path() / "exported.txt").string();
+    chooser.target = FilterFileChooser::Target{path, format};
+    Click(EqExportButtonName);
+    EXPECT_EQ(chooser.suggestedName, "Music_eq.txt");
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].text, std::string("12 bands of Music saved to exported.txt (") +
+                                         (format == FilterFormat::Rew ? "REW filter settings"
+                                                                      : "equaliser configuration") +
+                                         ").");
+
+    tcp.sent.clear();
+    chooser.path = path;
+    Click(EqImportButtonName);
+    ASSERT_TRUE(import.Previewing());
+    EXPECT_TRUE(import.Plan()->snaps.empty());
+    EXPECT_EQ(import.Plan()->bands, tuned);
+    EXPECT_EQ(Get(EqImportDifferenceName).Caption().rfind("No value snapped; ", 0), 0u);
+    Click(EqImportApplyName);
+    EXPECT_TRUE(SentFrames().empty()) << "nothing differs from the device";
+    EXPECT_EQ(ReadBands(model, ChMusic), tuned);
+  }
+
+  // A file that cannot be written says so.
+  dialogs.Clear();
+  chooser.target =
+      FilterFileChooser::Target{(folder.path() / "no" / "such.txt").string(), FilterFormat::Rew};
+  Click(EqExportButtonName);
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0].text, "Cannot write such.txt: nothing was saved.");
 }
 
 }  // namespace
