@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/bilingual_text.h"
 #include "ui/band_highlight.h"
 #include "ui/form_texts.h"
 #include "ui/users_password.h"
@@ -294,14 +295,10 @@ void WriteChannelCaption(MainWindow& w) {
   const std::string chinese = std::string(CurrentChannelChinese);
   const std::string english = std::string(CurrentChannelEnglish);
   const std::string end = std::string(CurrentChannelEnd);
-  Label& current = w.Get<Label>("CurChnLabel");
-  if (w.UiLanguage == 1) {
-    current.SetCaption(chinese + form.Caption() + end);
-    current.SetHint(english + form.Hint() + end);
-  } else {
-    current.SetCaption(english + form.Caption() + end);
-    current.SetHint(chinese + form.Hint() + end);
-  }
+  const bool inChinese = w.UiLanguage == 1;
+  SetBilingualText(w.Get<Label>("CurChnLabel"), w.UiLanguage,
+                   english + (inChinese ? form.Hint() : form.Caption()) + end,
+                   chinese + (inChinese ? form.Caption() : form.Hint()) + end);
 }
 
 }  // namespace qv

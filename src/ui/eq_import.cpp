@@ -54,14 +54,23 @@ EqImport::EqImport(MainWindow& window, FilterFileChooser& chooser) : w_(window),
   Control& graph = w_.Get("EQAdvPanel");
   w_.Get(EqFilePanelName).SetVisible(graph.Visible());
   graph.AddObserver(&graphWatch_);
+  w_.Get("Image1").AddObserver(&graphWatch_);
 }
 
-EqImport::~EqImport() { w_.Get("EQAdvPanel").RemoveObserver(&graphWatch_); }
+EqImport::~EqImport() {
+  w_.Get("EQAdvPanel").RemoveObserver(&graphWatch_);
+  w_.Get("Image1").RemoveObserver(&graphWatch_);
+}
 
 void EqImport::GraphWatch::ControlChanged(Control& control, Property what) {
-  if (what != Property::Visible) return;
-  owner_.w_.Get(EqFilePanelName).SetVisible(control.Visible());
-  if (!control.Visible() && owner_.Previewing()) owner_.Cancel();
+  EqImport& o = owner_;
+  if (what == Property::Picture) {  // the graph was drawn
+    if (o.Previewing() && o.w_.model.CurrentEqChannel != o.previewChannel_) o.Cancel();
+    return;
+  }
+  if (what != Property::Visible || control.Name() != "EQAdvPanel") return;
+  o.w_.Get(EqFilePanelName).SetVisible(control.Visible());
+  if (!control.Visible() && o.Previewing()) o.Cancel();
 }
 
 void EqImport::ImportClick() {
@@ -104,7 +113,8 @@ bool EqImport::Preview(const std::string& name, std::string_view text) {
   }
   list_ = std::move(*parsed.list);
   plan_ = std::move(*planned.plan);
-  w_.graph.SetPreview(w_.model.CurrentEqChannel, plan_->requested, plan_->imported);
+  previewChannel_ = w_.model.CurrentEqChannel;
+  w_.graph.SetPreview(previewChannel_, plan_->requested, plan_->imported);
   w_.SyncGraphControls();
   ShowPanel(name);
   return true;

@@ -89,7 +89,8 @@ class EqImport {
   void ShowPanel(const std::string& name);
   void Close();
 
-  // Shows the filter file buttons with the graph, and closes a preview the graph hides.
+  // Shows the filter file buttons with the graph, and closes the preview when the graph hides or
+  // shows another channel (a scene switch moves the music EQ to the other scene's channel).
   class GraphWatch : public ControlObserver {
    public:
     explicit GraphWatch(EqImport& owner) : owner_(owner) {}
@@ -104,6 +105,7 @@ class EqImport {
   GraphWatch graphWatch_{*this};
   std::optional<FilterList> list_;
   std::optional<ImportPlan> plan_;
+  int previewChannel_ = 0;  // the channel on the graph when the preview was made
   bool pagesWereEnabled_ = true;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "eq_edit_fixture.h"
+#include "ui/modes_buttons.h"
 #include "ui/undo_history.h"
 
 namespace qv::test {
@@ -287,6 +288,24 @@ TEST_F(EqImportTest, TheEffectChannelTakesItsFiveBandsAndTheButtonsFollowTheGrap
   Select("SysPageBtn1");
   EXPECT_FALSE(Get("EQAdvPanel").Visible());
   EXPECT_FALSE(Get(EqFilePanelName).Visible());
+}
+
+TEST_F(EqImportTest, ASceneSwitchClosesTheMusicPreview) {
+  Pick("room3_music.txt", RewMusic);
+  Click(EqImportButtonName);
+  ASSERT_TRUE(import.Previewing());
+  const auto music = ReadBands(model, ChMusic);
+  AttachModeButtons(window);
+  Get<BitmapButton>("DiscoModeBtn").UserClick();  // the graph now shows the Disco scene's music EQ
+  ASSERT_EQ(model.CurrentEqChannel, ChMusicDisco);
+  EXPECT_FALSE(import.Previewing());
+  EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(window.graph.Scene().previewImported.empty());
+  EXPECT_EQ(ReadBands(model, ChMusic), music);
+  for (const QueueSlot& s : SentFrames()) {  // the scene word, no band field
+    const int index = IndexOf(s.code);
+    EXPECT_FALSE(index >= EqStart[ChMusic] && index < EqStart[ChMusic] + BandFields * 12) << s.code;
+  }
 }
 
 TEST_F(EqImportTest, AnExportedChannelImportsAgainExactly) {
