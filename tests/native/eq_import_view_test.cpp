@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -107,6 +109,18 @@ class EqImportViewTest : public ::testing::Test, protected test::WindowParts {
     EXPECT_TRUE(view.Window()->grab().save(dir + "/" + QString::fromStdString(name) + ".png"));
   }
 
+  // The panel's texts as shown, each within its label.
+  void ExpectPanelTextsFit() {
+    QApplication::processEvents();
+    for (const char* name : {EqImportTitleName, EqImportDifferenceName, "EqImportFileKey",
+                             "EqImportNewKey", "EqImportNowKey"}) {
+      auto* label = qobject_cast<QLabel*>(W(name));
+      ASSERT_NE(label, nullptr) << name;
+      const int needs = QFontMetrics(label->font()).horizontalAdvance(label->text());
+      EXPECT_LE(needs, label->width()) << name << ": '" << label->text().toStdString() << "'";
+    }
+  }
+
   // Whether Image1 shows the colour near (x, y).
   bool ShowsColourNear(const QImage& image, ScenePoint at, QColor colour) const {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -151,10 +165,12 @@ TEST_F(EqImportViewTest, ARewFileChosenInTheDialogIsPreviewedOnTheGraphThenAppli
   EXPECT_TRUE(ShowsColourNear(image, scene.curve[dip], QColor(255, 102, 0)))
       << "the channel's own curve stays under the preview";
   Save("en_import_preview_rew_music");
+  ExpectPanelTextsFit();
 
   QTest::mouseClick(W("AdvGlassButton2"), Qt::LeftButton);  // the language button: Chinese
   EXPECT_EQ(window.UiLanguage, 1);
   Save("zh_import_preview_rew_music");
+  ExpectPanelTextsFit();
   QTest::mouseClick(W("AdvGlassButton2"), Qt::LeftButton);
 
   const std::vector<ScenePoint> previewed = scene.previewImported;
