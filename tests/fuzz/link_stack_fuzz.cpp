@@ -8,7 +8,14 @@
 //   while bytes arrived is a word a sound block reply of that delivery carried, at its place,
 //   and a slot name changed only by a sound name reply;
 // - every block or slot-name request the link sends names a channel, block and slot the device
-//   has.
+//   has;
+// - what a front-end hears (a LinkObserver) is consistent: a status event only for a change, with
+//   its figures in range and the phase agreeing with the link's state, the last one heard equal
+//   to the link's own account after every step; each operation asked for ends at most once, a
+//   refusal for want of a device at once, a failure with a reason and that reason's text, and an
+//   operation that ends online ends with the link online; no value is ever pushed (the scripted
+//   processor pushes none, so one could only come from a damaged frame).
+// The link is read through the observer, its queries and the link probe only.
 //
 // The noise and the damaged frames' bodies never hold the tag byte 4Bh, and the device's answers
 // are damaged only past their header, so that the line's framing stays where the device put it:
@@ -17,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -62,8 +70,77 @@ bool WithinDevice(const test::DeviceFrame& f) {
   return true;
 }
 
+// What a front-end hears, checked as it arrives.
+class Watcher : public LinkObserver {
+ public:
+  explicit Watcher(const Link& link) : link_(link) {}
+
+  // The operation op is asked for: it is followed from now on (the one before it is not), or,
+  // when it needs an online device and the link is not, refused at once.
+  void Asked(LinkOperation op) {
+    if (op != LinkOperation::Connect && link_.State() != LinkState::Online)
+      refused_.push_back(op);
+    else
+      open_ = op;
+  }
+  // After a step: every refusal was heard, and the status heard is the link's account.
+  void CheckSettled() const {
+    if (!refused_.empty() || !(last_ == link_.Reported())) __builtin_trap();
+    CheckPhase(last_);
+  }
+
+  void LinkStatusChanged(const LinkStatus& status) override {
+    if (status == last_) __builtin_trap();  // only changes are told
+    const bool figure = status.phase == LinkPhase::Downloading || status.phase == LinkPhase::Busy;
+    const int top = status.phase == LinkPhase::Downloading ? 106 : 100;
+    if (status.percent < 0 || status.percent > (figure ? top : 0)) __builtin_trap();
+    // (A connect's status may name no port until its first attempt.)
+    if (status.phase != LinkPhase::Connecting && !status.port.empty()) __builtin_trap();
+    if (status.phase != LinkPhase::Offline && status.reason != LinkReason::None) __builtin_trap();
+    if (status.phase != LinkPhase::Downloading && (status.writing || status.channel != 0))
+      __builtin_trap();
+    if (status.channel < 0 || status.channel > MaxChannel + 1) __builtin_trap();
+    last_ = status;
+  }
+  void OperationFinished(LinkOperation op) override {
+    End(op, LinkReason::None);
+    const bool endsOnline =
+        op != LinkOperation::SendParameter && op != LinkOperation::ChangePassword;
+    if (endsOnline && link_.State() != LinkState::Online) __builtin_trap();
+  }
+  void OperationFailed(LinkOperation op, LinkReason reason, const BilingualText& text) override {
+    if (reason == LinkReason::None || !(text == ReasonText(reason)) || text.english.empty())
+      __builtin_trap();
+    End(op, reason);
+  }
+  void DeviceValuePushed(VolumeBar, int) override { __builtin_trap(); }
+
+ private:
+  void End(LinkOperation op, LinkReason reason) {
+    if (reason == LinkReason::NotOnline && !refused_.empty() && refused_.front() == op) {
+      refused_.erase(refused_.begin());
+      return;
+    }
+    if (!open_ || *open_ != op) __builtin_trap();  // never asked for, or ended before
+    open_.reset();
+  }
+  // The phase a front-end is shown agrees with the link's state: parameters may be sent exactly
+  // when the link is online and idle.
+  void CheckPhase(const LinkStatus& status) const {
+    const bool online = link_.State() == LinkState::Online;
+    if ((status.phase == LinkPhase::Online) != (online && status.phase != LinkPhase::Busy))
+      __builtin_trap();
+  }
+
+  const Link& link_;
+  LinkStatus last_;
+  std::optional<LinkOperation> open_;
+  std::vector<LinkOperation> refused_;
+};
+
 struct Stack {
   ControllerRig rig;
+  Watcher watcher{rig.link};
   Transport transport = Transport::Tcp;
   int damageNext = -1;  // flips a bit of the device's next answer: byte 4 + n / 8, bit n % 8
   bool dropNext = false;
@@ -97,7 +174,61 @@ struct Stack {
     rig.settings.Set(setting::LinkGroup, setting::DeviceAddress, "127.0.0.1");
     rig.settings.Set(setting::LinkGroup, setting::DevicePort, "5000");
     rig.tcp.reachable = which == Transport::Tcp;
-    rig.Create();
+    rig.Make();
+    rig.controller->AddObserver(watcher);
+    watcher.Asked(LinkOperation::Connect);  // the window's creation connects
+    rig.controller->FormCreate(rig.system, rig.settings);
+  }
+
+  // Asks for an operation through the controller, as a front-end does.
+  void Operate(Script& s) {
+    LinkController& c = *rig.controller;
+    const int slot = s.Next() % PresetSlotCount;
+    switch (s.Next() % 10) {
+      case 0:
+        watcher.Asked(LinkOperation::Connect);
+        c.Connect();
+        break;
+      case 1:
+        c.Disconnect(s.Next() % 2 == 0);
+        break;
+      case 2: {
+        const int channel = s.Next() % ChannelCount;
+        const int index = s.Next() % (ParamCount[channel] + 1);
+        watcher.Asked(LinkOperation::SendParameter);
+        c.SendParameter(MakeCode(channel, index), s.Next() * 256 + s.Next());
+        break;
+      }
+      case 3: {
+        const std::string name = "Room " + std::to_string(slot);
+        watcher.Asked(LinkOperation::SaveSlot);
+        c.SaveSlot(slot, name, name + std::string(SlotNameSize - name.size(), ' '));
+        break;
+      }
+      case 4:
+        watcher.Asked(LinkOperation::RecallSlot);
+        c.RecallSlot(slot);
+        break;
+      case 5:
+        watcher.Asked(LinkOperation::RestoreFactory);
+        c.RestoreFactory();
+        break;
+      case 6:
+        watcher.Asked(LinkOperation::ChangePassword);
+        c.ChangePassword(s.Next() * 4000 % 1000000);
+        break;
+      case 7:
+        watcher.Asked(LinkOperation::WriteAll);
+        c.WriteAll();
+        break;
+      case 8:
+        watcher.Asked(LinkOperation::ReadAll);
+        c.ReadAll();
+        break;
+      default:
+        rig.link.RefreshFromDevice();
+        break;
+    }
   }
 
   // Delivers bytes (one whole frame of the device, noise or a damaged frame) and checks that only
@@ -163,6 +294,7 @@ struct Stack {
     if (k.TransferDirection != 0 && k.TransferDirection != 1) __builtin_trap();
     if (k.TransferIndex < 0 || k.TransferIndex > MaxChannel + 1) __builtin_trap();
     if (k.HoldCounter < 0 || k.HoldCounter > 51) __builtin_trap();
+    watcher.CheckSettled();
   }
 };
 
@@ -233,6 +365,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 8:
         switch (s.Next() % 6) {
           case 0:
+            stack.watcher.Asked(LinkOperation::Connect);
             rig.controller->LinkBtnClick();
             break;
           case 1:
@@ -253,7 +386,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
       default:
-        rig.device.helloStatus = s.Next() % 8 == 0 ? 15 : 2;
+        if (const int v = s.Next(); v < 128)
+          rig.device.helloStatus = v % 8 == 0 ? 15 : 2;
+        else
+          stack.Operate(s);
         break;
     }
     stack.CheckStates();
