@@ -56,7 +56,8 @@ class GbkEncoder {
   GbkEncoder(const GbkEncoder&) = delete;
   GbkEncoder& operator=(const GbkEncoder&) = delete;
 
-  // The code-page bytes of one valid UTF-8 character, nullopt when the code page lacks it.
+  // The code-page bytes of one valid UTF-8 character, nullopt when the code page lacks it (or
+  // the converter would drop it without a byte, as it does the tag characters).
   std::optional<std::string> Encode(std::string_view ch) {
     if (ch.size() == 1) return std::string(ch);
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
@@ -69,7 +70,7 @@ class GbkEncoder {
     std::size_t outLeft = out.size();
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh state for each character
     if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0)
+        inLeft != 0 || outLeft == out.size())
       return std::nullopt;
     return std::string(out.data(), out.size() - outLeft);
   }

@@ -35,6 +35,11 @@ TEST(SlotNameField, HoldsTheFirstSixteenBytesOfTheNameInTheCodePage) {
        "B",
        Padded("A?B")},
       {"\xE4\xB8", Padded("??")},
+      // A character the converter drops without a word (a tag character, U+E001E) is one "?"
+      // as well: it never vanishes from the name.
+      {"Tag\xF3\xA0\x80\x9E"
+       "x",
+       Padded("Tag?x")},
   };
   for (const Case& c : cases) {
     const std::string field = SlotNameField(c.name);
