@@ -29,7 +29,11 @@ std::vector<Char> Chars(std::string_view text) {
   std::vector<Char> out;
   for (std::size_t at = 0; at < text.size();) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
-    std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t n = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
     bool ok = n > 0 && at + n <= text.size();
     std::uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
     for (std::size_t i = 1; ok && i < n; ++i) {
@@ -87,8 +91,7 @@ void Typed(const std::string& name) {
   // Each character's bytes in the code page, from its place in the round trip.
   std::vector<std::size_t> widths;
   for (std::size_t i = 0; i < typed.size(); ++i) {
-    const bool printable =
-        typed[i].valid && (typed[i].bytes.size() > 1 || typed[i].bytes[0] >= 30);
+    const bool printable = typed[i].valid && (typed[i].bytes.size() > 1 || typed[i].bytes[0] >= 30);
     const bool same = back[i].bytes == typed[i].bytes;
     if (!same && back[i].bytes != "?") __builtin_trap();  // changed into another character
     if (same && !printable) __builtin_trap();             // a byte the device cannot show
