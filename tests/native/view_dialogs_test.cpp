@@ -97,6 +97,11 @@ TEST(QtDialogs, ButtonsInTheInterfaceLanguage) {
     std::vector<QString> shown;
     WhenBoxOpens(
         [&](QMessageBox& box) {
+          // With QV_SCREENSHOT_DIR set, each box is saved there (box_zh_2.png, ...).
+          const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+          if (!dir.isEmpty())
+            box.grab().save(dir + (c.chinese ? "/box_zh_" : "/box_en_") +
+                            QString::number(static_cast<int>(c.buttons)) + ".png");
           for (QMessageBox::StandardButton b :
                {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
             if (box.button(b)) shown.push_back(box.button(b)->text());
