@@ -1,15 +1,34 @@
-// Start-up of the main window against an empty Qt Widgets window: each iteration builds the
-// window as the program does (the form, its view and look, the window's logic and handlers, the
-// first showing) and shows it, and stops at its first paint; the empty window is a plain QWidget
-// of the same size, shown and stopped alike. The program's look (style, palette, font, style
-// sheet) is set once for the process before either, as the program sets it before its window.
+// Start-up of the main window against an empty Qt Widgets window, each to its first paint.
+//
+// Startup/paired: each iteration starts this program twice as a child process, once showing an
+// empty QWidget of the window's size and once building the main window as the program does (the
+// program's look, the form, its view, the window's logic and handlers, the first showing), in
+// alternating order; each child writes a line once its first paint is done, and the time from
+// the start of the process to that line is measured. The counters give the medians of both and
+// the median of the per-pair ratios. The platform is the one of QT_QPA_PLATFORM (offscreen by
+// default; xcb with DISPLAY for a real X server such as Xvfb).
+//
+// InProcess/*: the same two windows built and shown inside this process, whose application and
+// look exist already: the cost of the window itself, without process and library start-up.
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "link/link.h"
 #include "model/model.h"
@@ -32,21 +51,31 @@
 namespace qv {
 namespace {
 
-// Notes the first paint of the widget it watches.
+constexpr const char* ChildFlag = "--startup-child=";
+constexpr const char* PaintedLine = "painted\n";
+constexpr int ChildTimeoutMs = 60000;
+
+// Notes the first paint of the widget it watches; OnPainted runs once the event loop turns after
+// it (the paint and its flush are done by then).
 class FirstPaint : public QObject {
  public:
   explicit FirstPaint(QWidget* w) { w->installEventFilter(this); }
   bool painted = false;
+  std::function<void()> OnPainted;
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted = true;
+    if (e->type() == QEvent::Paint && !painted) {
+      painted = true;
+      if (OnPainted) QTimer::singleShot(0, this, [this] { OnPainted(); });
+    }
     return false;
   }
 };
 
 void WaitForPaint(const FirstPaint& watch) {
   while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QCoreApplication::processEvents();
 }
 
 // The main window with everything the program wires before its event loop, off-line.
@@ -68,7 +97,7 @@ struct ProgramWindow {
   ProgramWindow() {
     ui.Attach(window);
     model.hooks = &link;
-    link.dialogs = &dialogs;
+    link.Attach(nullptr, nullptr, nullptr, &dialogs);
     AttachModeButtons(window);
     AttachDevicePresets(window);
     AttachPresetFiles(window);
@@ -87,6 +116,96 @@ struct ProgramWindow {
   }
 };
 
+// --- the children ---
+
+void ReportPainted() {
+  std::fputs(PaintedLine, stdout);
+  std::fflush(stdout);
+  QCoreApplication::quit();
+}
+
+int RunChild(const std::string& kind, int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (kind == "empty") {
+    QWidget w;
+    w.resize(FormClientWidth, FormClientHeight);
+    FirstPaint watch(&w);
+    watch.OnPainted = ReportPainted;
+    w.show();
+    return app.exec();
+  }
+  if (kind == "window") {
+    ApplyViewStyle(app);
+    ProgramWindow w;
+    FirstPaint watch(w.view->Window());
+    watch.OnPainted = ReportPainted;
+    w.Show();
+    return app.exec();
+  }
+  std::fprintf(stderr, "unknown child %s\n", kind.c_str());
+  return 2;
+}
+
+// --- the parent ---
+
+// Milliseconds from starting a child of this kind until it reports its first paint.
+double ChildMs(const std::string& kind) {
+  QProcess p;
+  p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const auto start = std::chrono::steady_clock::now();
+  p.start(QCoreApplication::applicationFilePath(),
+          {QString::fromStdString(std::string(ChildFlag) + kind)});
+  QElapsedTimer limit;
+  limit.start();
+  while (!p.canReadLine() && limit.elapsed() < ChildTimeoutMs && p.state() != QProcess::NotRunning)
+    p.waitForReadyRead(ChildTimeoutMs);
+  const auto end = std::chrono::steady_clock::now();
+  const bool painted = p.readLine() == PaintedLine;
+  p.waitForFinished(ChildTimeoutMs);
+  if (!painted) return -1;
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_StartupPaired(benchmark::State& state) {
+  std::vector<double> empty, window, ratio;
+  bool emptyFirst = true;
+  for (auto _ : state) {
+    double e = 0, w = 0;
+    if (emptyFirst) {
+      e = ChildMs("empty");
+      w = ChildMs("window");
+    } else {
+      w = ChildMs("window");
+      e = ChildMs("empty");
+    }
+    emptyFirst = !emptyFirst;
+    if (e <= 0 || w <= 0) {
+      state.SkipWithError("a child did not report its first paint");
+      return;
+    }
+    state.SetIterationTime(w / 1000.0);
+    empty.push_back(e);
+    window.push_back(w);
+    ratio.push_back(w / e);
+  }
+  state.counters["empty_ms"] = Median(empty);
+  state.counters["window_ms"] = Median(window);
+  state.counters["ratio"] = Median(ratio);
+}
+BENCHMARK(BM_StartupPaired)
+    ->Name("Startup/paired")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
 void BM_EmptyWindowFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     auto w = std::make_unique<QWidget>();
@@ -100,7 +219,7 @@ void BM_EmptyWindowFirstPaint(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_EmptyWindowFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EmptyWindowFirstPaint)->Name("InProcess/empty")->Unit(benchmark::kMillisecond);
 
 void BM_MainWindowFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
@@ -114,13 +233,17 @@ void BM_MainWindowFirstPaint(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_MainWindowFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MainWindowFirstPaint)->Name("InProcess/window")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], qv::ChildFlag, std::strlen(qv::ChildFlag)) == 0)
+      return qv::RunChild(argv[i] + std::strlen(qv::ChildFlag), argc, argv);
+  }
   QApplication app(argc, argv);
   qv::ApplyViewStyle(app);
   benchmark::Initialize(&argc, argv);
