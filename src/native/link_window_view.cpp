@@ -64,7 +64,6 @@ LinkWindowView::LinkWindowView(LinkWindow& window)
       model_(std::make_unique<HistoryModel>(window.HistoryListBox())) {
   QWidget& w = *frame_;
   w.setObjectName(QStringLiteral("TForm9"));
-  w.setProperty("qvWindow", true);
   w.resize(720, 480);
 
   trying_ = new QLabel(&w);

@@ -40,6 +40,14 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Css(Rgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
+QColor Colour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+ButtonFace FaceOf(const Control& c) {
+  if (const auto* b = dynamic_cast<const BitmapButton*>(&c)) return b->Face();
+  if (const auto* p = dynamic_cast<const PushButton*>(&c)) return p->Face();
+  if (const auto* g = dynamic_cast<const GlassButton*>(&c)) return g->Face();
+  return ButtonFace::Up;
+}
 
 constexpr int CompactButtonHeight = 20;
 
@@ -151,16 +159,6 @@ void FormView::FormChanged(Form& form, FormProperty what) {
   }
 }
 
-void FormView::ApplyAll(Control& control) {
-  static constexpr Property all[] = {
-      Property::Caption,   Property::Enabled, Property::Bounds,     Property::FontColour,
-      Property::Cursor,    Property::Text,    Property::ReadOnly,   Property::Items,
-      Property::ItemIndex, Property::Range,   Property::Position,   Property::Checked,
-      Property::Down,      Property::Face,    Property::ActivePage, Property::Lines,
-      Property::Rows,      Property::Scroll,  Property::Visible,    Property::Focus};
-  for (Property p : all) Apply(control, p);
-}
-
 void FormView::Resync(Control& control) {
   static constexpr Property state[] = {Property::Text,    Property::ItemIndex, Property::Position,
                                        Property::Checked, Property::Down,      Property::Rows};
@@ -171,17 +169,78 @@ void FormView::Resync(Control& control) {
   if (control.Class() == ControlClass::KeyValueGrid) Apply(control, Property::ItemIndex);
 }
 
+void FormView::ApplyInitial(Control& control) {
+  // A new widget is enabled, shown with its parent, without a caption, text, items, check, face
+  // or focus: only what differs from that is applied.
+  Apply(control, Property::Bounds);
+  if (!control.Caption().empty()) Apply(control, Property::Caption);
+  if (!control.Enabled()) Apply(control, Property::Enabled);
+  Apply(control, Property::FontColour);  // also the face, the panel's border and back colour
+  if (control.Cursor() != CursorShape::Default) Apply(control, Property::Cursor);
+  switch (control.Class()) {
+    case ControlClass::Edit:
+      Apply(control, Property::Text);
+      break;
+    case ControlClass::ComboBox:
+    case ControlClass::ListBox:
+    case ControlClass::FileList:
+      Apply(control, Property::Items);
+      break;
+    case ControlClass::TrackBar:
+    case ControlClass::ProgressBar:
+      Apply(control, Property::Range);
+      break;
+    case ControlClass::CheckBox:
+    case ControlClass::RadioButton:
+      Apply(control, Property::Checked);
+      break;
+    case ControlClass::GlassButton:
+      Apply(control, Property::Down);
+      Apply(control, Property::Face);
+      break;
+    case ControlClass::BitmapButton:
+    case ControlClass::PushButton:
+      Apply(control, Property::Face);
+      break;
+    case ControlClass::PageControl:
+      Apply(control, Property::ActivePage);
+      break;
+    case ControlClass::Memo:
+      Apply(control, Property::Lines);
+      break;
+    case ControlClass::KeyValueGrid:
+      Apply(control, Property::Rows);
+      break;
+    case ControlClass::ScrollBox:
+      Apply(control, Property::Scroll);
+      break;
+    default:
+      break;
+  }
+  // A widget made under a parent already shown stays hidden until shown itself.
+  const Entry* e = Find(control);
+  const QWidget* parent = e && e->widget ? e->widget->parentWidget() : nullptr;
+  if (!control.Visible() || (parent && parent->isVisible())) Apply(control, Property::Visible);
+  if (control.Focused()) Apply(control, Property::Focus);
+}
+
 void FormView::ApplyStyle(const Entry& e) {
   const Control& c = *e.control;
   QString rules;
+  if (qobject_cast<QPushButton*>(e.widget)) {
+    rules += ButtonFaceRules(FaceOf(c));
+    if (c.Height() < CompactButtonHeight && !fonts_.count(c.Name())) rules += CompactButtonRules();
+  }
   const Rgb font = c.FontColour();
   if (!(font == Rgb{})) rules += QStringLiteral("color: %1;").arg(Css(font));
-  if (c.BackColour()) rules += QStringLiteral("background-color: %1;").arg(Css(*c.BackColour()));
-  if (const auto* panel = dynamic_cast<const Panel*>(&c)) {
-    rules += panel->BorderWidth() > 0 ? QStringLiteral("border: %1px solid %2;")
-                                            .arg(panel->BorderWidth())
-                                            .arg(Css(panel->BorderColour()))
-                                      : QStringLiteral("border: none;");
+  if (auto* panel = dynamic_cast<PanelLabel*>(e.widget)) {
+    // Panels paint their own face and border: no style sheet on a widget with children.
+    const auto* p = dynamic_cast<const Panel*>(&c);
+    const std::optional<Rgb> back = c.BackColour();
+    panel->SetFace(back ? std::optional<QColor>(Colour(*back)) : std::nullopt,
+                   p ? p->BorderWidth() : 0, p ? Colour(p->BorderColour()) : QColor());
+  } else if (c.BackColour()) {
+    rules += QStringLiteral("background-color: %1;").arg(Css(*c.BackColour()));
   }
   // A selector keeps the rules off the widget's children.
   const QString sheet =
@@ -206,14 +265,13 @@ void FormView::ApplyBounds(const Entry& e) {
   if (qobject_cast<QPushButton*>(e.widget) && !fonts_.count(c.Name())) {
     // Buttons lower than the usual text line get a smaller face and no padding.
     const bool compact = c.Height() < CompactButtonHeight;
-    if (e.widget->property("qvCompact").toBool() != compact) {
-      e.widget->setProperty("qvCompact", compact);
-      e.widget->style()->unpolish(e.widget);
-      e.widget->style()->polish(e.widget);
+    ApplyStyle(e);
+    const int pixels = compact ? std::max(9, c.Height() - 5) : ViewFontPixels;
+    if (e.widget->font().pixelSize() != pixels) {
+      QFont f = e.widget->font();
+      f.setPixelSize(pixels);
+      e.widget->setFont(f);
     }
-    QFont f = e.widget->font();
-    f.setPixelSize(compact ? std::max(9, c.Height() - 5) : ViewFontPixels);
-    e.widget->setFont(f);
   }
   e.widget->setGeometry(c.Left(), c.Top(), std::max(c.Width(), 0), std::max(c.Height(), 0));
   if (!c.Parent()) {
@@ -355,29 +413,19 @@ void FormView::Apply(Control& control, Property what) {
         static_cast<QPushButton*>(w)->setChecked(glass->Down());
       }
       break;
-    case Property::Face: {
-      ButtonFace face = ButtonFace::Up;
-      if (auto* b = As<BitmapButton>(&control))
-        face = b->Face();
-      else if (auto* p = As<PushButton>(&control))
-        face = p->Face();
-      else if (auto* g = As<GlassButton>(&control))
-        face = g->Face();
-      else
-        break;
-      const QString name = QString::fromLatin1(FaceName(face));
-      if (w->property("qvFace").toString() != name) {
-        w->setProperty("qvFace", name);
-        w->style()->unpolish(w);
-        w->style()->polish(w);
-        w->update();
+    case Property::Face:
+      if (qobject_cast<QPushButton*>(w)) {
+        // The face name stays readable on the widget; its look is the widget's own style sheet.
+        const QString name = QString::fromLatin1(FaceName(FaceOf(control)));
+        if (w->property("qvFace").toString() != name) w->setProperty("qvFace", name);
+        ApplyStyle(*e);
       }
       break;
-    }
     case Property::ActivePage:
       if (auto* pages = As<PageControl>(&control)) {
         auto* stack = static_cast<QStackedWidget*>(w);
         if (TabSheet* active = pages->ActivePage()) {
+          OpenSheet(*active);  // its widgets are made when it is first shown
           if (QWidget* page = WidgetOf(*active)) stack->setCurrentWidget(page);
         }
       }

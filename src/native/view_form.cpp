@@ -25,68 +25,20 @@
 #include "native/view_input.h"
 #include "native/view_meter.h"
 #include "native/view_widgets.h"
+#include "platform/controls_container.h"
 
 namespace qv {
 
 namespace {
 
-const char* ClassName(ControlClass cls) {
-  switch (cls) {
-    case ControlClass::Label:
-      return "Label";
-    case ControlClass::Edit:
-      return "Edit";
-    case ControlClass::ValuePane:
-      return "ValuePane";
-    case ControlClass::ComboBox:
-      return "ComboBox";
-    case ControlClass::TrackBar:
-      return "TrackBar";
-    case ControlClass::CheckBox:
-      return "CheckBox";
-    case ControlClass::RadioButton:
-      return "RadioButton";
-    case ControlClass::GlassButton:
-      return "GlassButton";
-    case ControlClass::BitmapButton:
-      return "BitmapButton";
-    case ControlClass::PushButton:
-      return "PushButton";
-    case ControlClass::GroupBox:
-      return "GroupBox";
-    case ControlClass::Panel:
-      return "Panel";
-    case ControlClass::PageControl:
-      return "PageControl";
-    case ControlClass::TabSheet:
-      return "TabSheet";
-    case ControlClass::ScrollBox:
-      return "ScrollBox";
-    case ControlClass::Image:
-      return "Image";
-    case ControlClass::ListBox:
-      return "ListBox";
-    case ControlClass::Memo:
-      return "Memo";
-    case ControlClass::KeyValueGrid:
-      return "KeyValueGrid";
-    case ControlClass::FileList:
-      return "FileList";
-    case ControlClass::ProgressBar:
-      return "ProgressBar";
-    case ControlClass::MenuItem:
-      return "MenuItem";
-    case ControlClass::Timer:
-      return "Timer";
-  }
-  return "Control";
-}
-
-QLabel* MakeLabel(QWidget* parent, Qt::Alignment align) {
-  auto* l = new QLabel(parent);
+QLabel* Aligned(QLabel* l, Qt::Alignment align) {
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(align);
   return l;
+}
+
+QLabel* MakeLabel(QWidget* parent, Qt::Alignment align) {
+  return Aligned(new QLabel(parent), align);
 }
 
 }  // namespace
@@ -105,8 +57,7 @@ FormView::FormView(Form& form)
   window_->setObjectName(QString::fromStdString(form.Name()));
   window_->OnCloseRequest = [this](bool& accept) { CloseRequested(accept); };
 
-  for (Control* c : form.Controls()) Create(*c);
-  for (Control* c : form.Controls()) ApplyAll(*c);
+  CreateReady();
   FitClient();
   window_->setWindowTitle(QString::fromStdString(form.Caption()));
   form.AddObserver(this);
@@ -135,6 +86,11 @@ const FormView::Entry* FormView::Find(const Control& control) const {
 
 QWidget* FormView::WidgetOf(const Control& control) const {
   const Entry* e = Find(control);
+  if (e && e->pending) {
+    // Asking for a widget of a page not shown yet makes that page's widgets.
+    const_cast<FormView*>(this)->Reveal(control);
+    e = Find(control);
+  }
   return e ? e->widget : nullptr;
 }
 
@@ -156,21 +112,38 @@ Control* FormView::ControlOf(const QWidget* widget) const {
 void FormView::SetPainter(const std::string& imageName, Painter painter) {
   Control* c = form_.Find(imageName);
   Entry* e = c ? Find(*c) : nullptr;
-  if (!e || !e->widget) return;
+  if (!e) return;
+  e->painter = std::move(painter);  // for a widget made later
   if (auto* surface = dynamic_cast<PaintedSurface*>(e->widget)) {
-    surface->painter = std::move(painter);
+    surface->painter = e->painter;
     surface->update();
   }
 }
 
 void FormView::SetFont(const std::string& name, const QFont& font) {
   fonts_[name] = font;
-  if (QWidget* w = WidgetOf(name)) w->setFont(font);
+  const Control* c = form_.Find(name);
+  if (const Entry* e = c ? Find(*c) : nullptr; e && e->widget) e->widget->setFont(font);
 }
 
 void FormView::SetAlignment(const std::string& name, Qt::Alignment alignment) {
   alignments_[name] = alignment;
-  if (auto* l = qobject_cast<QLabel*>(WidgetOf(name))) l->setAlignment(alignment);
+  const Control* c = form_.Find(name);
+  if (const Entry* e = c ? Find(*c) : nullptr; e && e->widget)
+    if (auto* l = qobject_cast<QLabel*>(e->widget)) l->setAlignment(alignment);
+}
+
+void FormView::OnWidgetMade(std::function<void(const Control&, QWidget&)> hook) {
+  widgetMade_ = std::move(hook);
+  if (!widgetMade_) return;
+  for (Control* c : form_.Controls()) {
+    if (const Entry* e = Find(*c); e && e->widget) widgetMade_(*c, *e->widget);
+  }
+}
+
+int FormView::WidgetCount() const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [](const auto& e) { return e.second.widget != nullptr; }));
 }
 
 void FormView::SetClientSize(QSize size) {
@@ -184,9 +157,56 @@ QWidget* FormView::HostFor(const Control* parent) const {
   return e && e->childHost ? e->childHost : client_;
 }
 
+bool FormView::Waits(const Control& control) {
+  std::vector<const Control*> active;
+  for (const Control* p = control.Parent(); p; p = p->Parent()) {
+    if (p->Class() != ControlClass::TabSheet || openSheets_.count(p)) continue;
+    const auto* pages = dynamic_cast<const PageControl*>(p->Parent());
+    if (!pages || pages->ActivePage() != p) return true;
+    active.push_back(p);
+  }
+  // Every sheet above is shown: their widgets stay once made.
+  openSheets_.insert(active.begin(), active.end());
+  return false;
+}
+
+void FormView::CreateReady() {
+  std::vector<Control*> made;
+  for (Control* c : form_.Controls()) {
+    if (const Entry* e = Find(*c); e && !e->pending) continue;
+    if (Waits(*c)) {
+      Entry& e = entries_[c];
+      e.control = c;
+      e.pending = true;
+      continue;
+    }
+    Create(*c);
+    made.push_back(c);
+  }
+  // Applying a page control's active page may open a sheet and make its widgets in turn.
+  for (Control* c : made) ApplyInitial(*c);
+  if (widgetMade_) {
+    for (Control* c : made) {
+      if (const Entry* e = Find(*c); e && e->widget) widgetMade_(*c, *e->widget);
+    }
+  }
+}
+
+void FormView::OpenSheet(const Control& sheet) {
+  if (openSheets_.insert(&sheet).second) CreateReady();
+}
+
+void FormView::Reveal(const Control& control) {
+  for (const Control* p = control.Parent(); p; p = p->Parent()) {
+    if (p->Class() == ControlClass::TabSheet) openSheets_.insert(p);
+  }
+  CreateReady();
+}
+
 void FormView::Create(Control& control) {
   Entry& entry = entries_[&control];
   entry.control = &control;
+  entry.pending = false;
   if (control.Class() == ControlClass::Timer) return;
   if (control.Class() == ControlClass::MenuItem) {
     CreateAction(control, entry);
@@ -198,9 +218,11 @@ void FormView::Create(Control& control) {
   const std::string& name = control.Name();
   w->setObjectName(name.empty() ? QStringLiteral("qvAnonymous%1").arg(++anonymous_)
                                 : QString::fromStdString(name));
-  w->setProperty("qvClass", QString::fromLatin1(ClassName(control.Class())));
   w->setMouseTracking(true);
   if (auto f = fonts_.find(name); f != fonts_.end()) w->setFont(f->second);
+  if (entry.painter) {
+    if (auto* surface = dynamic_cast<PaintedSurface*>(w)) surface->painter = entry.painter;
+  }
   byWidget_[w] = &control;
   input_->Wire(control, w, nullptr);
 }
@@ -214,9 +236,9 @@ QWidget* FormView::CreateWidget(Control& control, QWidget* parent, Entry& entry)
     case ControlClass::Label:
       return MakeLabel(parent, aligned(Qt::AlignLeft | Qt::AlignVCenter));
     case ControlClass::ValuePane:
-      return MakeLabel(parent, aligned(Qt::AlignCenter));
+      return Aligned(new ValuePaneLabel(parent), aligned(Qt::AlignCenter));
     case ControlClass::Panel:
-      return MakeLabel(parent, aligned(Qt::AlignCenter));
+      return Aligned(new PanelLabel(parent), aligned(Qt::AlignCenter));
     case ControlClass::Edit:
       return new QLineEdit(parent);
     case ControlClass::ComboBox: {
@@ -327,8 +349,16 @@ void FormView::CreateAction(Control& control, Entry& entry) {
 }
 
 void FormView::ControlAdded(Control& control) {
+  if (Waits(control)) {
+    Entry& e = entries_[&control];
+    e.control = &control;
+    e.pending = true;
+    return;
+  }
   Create(control);
-  ApplyAll(control);
+  ApplyInitial(control);
+  if (const Entry* e = Find(control); widgetMade_ && e && e->widget)
+    widgetMade_(control, *e->widget);
 }
 
 void FormView::FitClient() {

@@ -7,8 +7,9 @@
 // Widgets by control class: label QLabel; value pane a framed QLabel; edit QLineEdit; combo box
 // QComboBox; track bar QSlider (vertical when taller than wide, maximum at the top); check box
 // QCheckBox; radio button QRadioButton (the control does the grouping); glass button a checkable
-// QPushButton showing Down; bitmap and push buttons QPushButton (the face as the property qvFace);
-// group box QGroupBox; panel a QLabel with its border; page control QStackedWidget (no tabs: only
+// QPushButton showing Down; bitmap and push buttons QPushButton (a face other than Up as the
+// widget's own style sheet); group box QGroupBox; panel a QLabel that paints its back colour and
+// border; page control QStackedWidget (no tabs: only
 // the program switches pages); tab sheet QWidget; scroll box QScrollArea; image a surface painted
 // by a callback; list box and file list QListWidget; memo QPlainTextEdit; key/value grid
 // QTableWidget; progress bar the segmented meter; menu item QAction (in a menu bar or its parent's
@@ -17,6 +18,11 @@
 // A control's font colour of black stands for the theme's text colour (black text would vanish on
 // the dark look); any other colour is shown as it is. No back colour means the theme's.
 //
+// The widgets of a tab sheet that is not its page control's active page are made when the sheet
+// first becomes active, or when one of them is asked for (WidgetOf); until then the controls
+// change alone and their widgets start from the controls' state. A new widget gets only what
+// differs from a new widget's defaults.
+//
 // The form must outlive its view.
 #include <QFont>
 #include <QSize>
@@ -24,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/form.h"
 
@@ -49,7 +56,8 @@ class FormView : public FormObserver {
   Form& ViewedForm() const { return form_; }
   // The top-level window.
   QWidget* Window() const;
-  // The widget of a control (nullptr for timers and menu items, and for unknown names).
+  // The widget of a control (nullptr for timers and menu items, and for unknown names); a widget
+  // of a page not shown yet is made (with the rest of its page) when asked for.
   QWidget* WidgetOf(const Control& control) const;
   QWidget* WidgetOf(const std::string& name) const;
   QAction* ActionOf(const Control& control) const;
@@ -64,6 +72,10 @@ class FormView : public FormObserver {
   void SetAlignment(const std::string& name, Qt::Alignment alignment);
   // The size of the window's client area; by default it grows to hold every top-level control.
   void SetClientSize(QSize size);
+  // Runs for every widget now and for each one made later (pages made when first shown).
+  void OnWidgetMade(std::function<void(const Control&, QWidget&)> hook);
+  // How many controls have their widget (the others wait for their page).
+  int WidgetCount() const;
 
   // After a close request the form did not refuse (the window is hidden by then).
   std::function<void(CloseAction)> OnClosed;
@@ -80,14 +92,22 @@ class FormView : public FormObserver {
     QWidget* widget = nullptr;     // nullptr for timers and menu items
     QWidget* childHost = nullptr;  // where the control's children go
     QAction* action = nullptr;     // menu items
+    bool pending = false;          // waits for its page to be shown
     Painter painter;
   };
 
+  // Makes the widgets of every control whose page is shown or was shown once, and brings them to
+  // their controls' state.
+  void CreateReady();
+  // The control waits: a tab sheet above it is neither active nor opened before.
+  bool Waits(const Control& control);
+  void OpenSheet(const Control& sheet);
+  void Reveal(const Control& control);
   void Create(Control& control);
   QWidget* CreateWidget(Control& control, QWidget* parent, Entry& entry);
   void CreateAction(Control& control, Entry& entry);
   QWidget* HostFor(const Control* parent) const;
-  void ApplyAll(Control& control);
+  void ApplyInitial(Control& control);
   void Apply(Control& control, Property what);
   void ApplyStyle(const Entry& entry);
   void ApplyBounds(const Entry& entry);
@@ -108,6 +128,8 @@ class FormView : public FormObserver {
   std::unordered_map<const QWidget*, Control*> byWidget_;
   std::unordered_map<std::string, QFont> fonts_;
   std::unordered_map<std::string, Qt::Alignment> alignments_;
+  std::unordered_set<const Control*> openSheets_;
+  std::function<void(const Control&, QWidget&)> widgetMade_;
   bool fixedClient_ = false;
   int anonymous_ = 0;
 };

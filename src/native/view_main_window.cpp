@@ -80,16 +80,15 @@ MainWindowLook::MainWindowLook(FormView& view, const GraphScene& scene)
 void MainWindowLook::StyleSectionsAndDisplays() {
   QFont heading = ViewFont();
   heading.setBold(true);
-  for (Control* c : view_.ViewedForm().Controls()) {
-    QWidget* w = view_.WidgetOf(*c);
-    if (!w) continue;
-    if (c->Class() == ControlClass::Label && c->FontColour() == HeadingColour) {
-      w->setFont(heading);
-    } else if (const auto* edit = As<Edit>(c); edit && edit->ReadOnly()) {
+  // Each widget as it is made (the hidden pages' widgets when first shown).
+  view_.OnWidgetMade([heading](const Control& c, QWidget& w) {
+    if (c.Class() == ControlClass::Label && c.FontColour() == HeadingColour) {
+      w.setFont(heading);
+    } else if (const auto* edit = dynamic_cast<const Edit*>(&c); edit && edit->ReadOnly()) {
       // A read-only edit shows a value, as a pane does: centred.
-      if (auto* line = qobject_cast<QLineEdit*>(w)) line->setAlignment(Qt::AlignCenter);
+      if (auto* line = qobject_cast<QLineEdit*>(&w)) line->setAlignment(Qt::AlignCenter);
     }
-  }
+  });
 }
 
 void MainWindowLook::PlaceAxisLabels() {

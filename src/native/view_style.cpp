@@ -14,13 +14,12 @@ QFont ViewFont() {
 }
 
 QString ViewStyleSheet() {
-  // Widgets carry the property qvClass (the control class) so that panes, panels and the page
-  // buttons' faces can be told apart from plain labels and buttons.
+  // Type and class selectors only: a property selector would make every polish of every widget
+  // look the property up. The windows take their background from the palette, panels paint their
+  // own, and the buttons' faces are their own small style sheets (ButtonFaceRules).
   return QStringLiteral(R"(
-QWidget[qvWindow="true"] { background-color: rgb(28, 29, 32); }
 QLabel { color: rgb(214, 218, 224); background: transparent; }
-QLabel[qvClass="Panel"] { background-color: rgb(36, 38, 42); }
-QLabel[qvClass="ValuePane"] {
+qv--ValuePaneLabel {
   background-color: rgb(15, 16, 18); color: rgb(127, 220, 255);
   border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 3px;
 }
@@ -41,13 +40,6 @@ QPushButton:pressed { background-color: rgb(30, 31, 34); }
 QPushButton:checked { background-color: rgb(211, 84, 0); border-color: rgb(255, 140, 60);
   color: white; }
 QPushButton:disabled { color: rgb(100, 104, 110); border-color: rgb(52, 55, 60); }
-QPushButton[qvFace="down"] {
-  background-color: rgb(0, 112, 216); border-color: rgb(80, 170, 255); color: white;
-  font-weight: bold;
-}
-/* The unchosen button of a pair (Sing/Disco, Manual/Auto): raised, and still clickable. */
-QPushButton[qvFace="staydown"], QPushButton[qvFace="disabled"] { color: rgb(170, 176, 186); }
-QPushButton[qvCompact="true"] { padding: 0px 1px; border-radius: 2px; }
 QLineEdit {
   background-color: rgb(15, 16, 18); color: rgb(232, 232, 232);
   border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 1px;
@@ -113,6 +105,24 @@ QMessageBox { background-color: rgb(36, 38, 42); }
 QWidget#TForm4 QLabel#Label1 { font-size: 11px; }
 )");
 }
+
+QString ButtonFaceRules(ButtonFace face) {
+  switch (face) {
+    case ButtonFace::Down:
+      return QStringLiteral(
+          "background-color: rgb(0, 112, 216); border-color: rgb(80, 170, 255); color: white; "
+          "font-weight: bold;");
+    case ButtonFace::StayDown:
+    case ButtonFace::Disabled:
+      // The unchosen button of a pair (Sing/Disco, Manual/Auto): raised, and still clickable.
+      return QStringLiteral("color: rgb(170, 176, 186);");
+    case ButtonFace::Up:
+      break;
+  }
+  return {};
+}
+
+QString CompactButtonRules() { return QStringLiteral("padding: 0px 1px; border-radius: 2px;"); }
 
 void ApplyViewStyle(QApplication& app) {
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

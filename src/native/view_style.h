@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include "platform/controls_button.h"
+
 class QApplication;
 
 namespace qv {
@@ -28,6 +30,9 @@ inline const QColor Highlight(0, 112, 216);  // selection, pressed page buttons
 
 QFont ViewFont();
 QString ViewStyleSheet();
+// The declarations of a button's face (none for Up), and those of a button lower than a text line.
+QString ButtonFaceRules(ButtonFace face);
+QString CompactButtonRules();
 // Fusion style, the dark palette, the face and the style sheet for the whole program.
 void ApplyViewStyle(QApplication& app);
 

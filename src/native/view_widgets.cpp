@@ -2,10 +2,13 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <algorithm>
+
+#include "native/view_style.h"
 
 namespace qv {
 
-FormWindow::FormWindow() { setProperty("qvWindow", true); }
+FormWindow::FormWindow() = default;
 
 void FormWindow::closeEvent(QCloseEvent* event) {
   bool accept = true;
@@ -23,6 +26,33 @@ void PaintedSurface::paintEvent(QPaintEvent*) {
   if (!painter) return;
   QPainter p(this);
   painter(p, size());
+}
+
+PanelLabel::PanelLabel(QWidget* parent) : QLabel(parent) {}
+
+void PanelLabel::SetFace(std::optional<QColor> back, int borderWidth, QColor borderColour) {
+  borderWidth = std::max(borderWidth, 0);
+  if (back == back_ && borderWidth == borderWidth_ && borderColour == borderColour_) return;
+  back_ = back;
+  borderWidth_ = borderWidth;
+  borderColour_ = borderColour;
+  setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
+  update();
+}
+
+void PanelLabel::paintEvent(QPaintEvent* event) {
+  {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, back_.value_or(look::Surface));
+    if (const int b = borderWidth_; b > 0) {
+      p.fillRect(QRect(r.left(), r.top(), r.width(), b), borderColour_);
+      p.fillRect(QRect(r.left(), r.bottom() - b + 1, r.width(), b), borderColour_);
+      p.fillRect(QRect(r.left(), r.top() + b, b, r.height() - 2 * b), borderColour_);
+      p.fillRect(QRect(r.right() - b + 1, r.top() + b, b, r.height() - 2 * b), borderColour_);
+    }
+  }
+  QLabel::paintEvent(event);
 }
 
 }  // namespace qv

@@ -1,9 +1,13 @@
 #pragma once
-// Small widgets of the form view: the top-level window that asks before closing, and the surface
-// of an image control that a callback paints.
+// Small widgets of the form view: the top-level window that asks before closing, the surface of
+// an image control that a callback paints, a panel that paints its own face and border, and the
+// value pane (styled by its class name, qv--ValuePaneLabel).
+#include <QColor>
+#include <QLabel>
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -28,6 +32,30 @@ class PaintedSurface : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+};
+
+// A panel: its back colour (the theme's surface colour when it has none) and a border of its
+// width and colour inside its bounds, painted here rather than by a style sheet, and its caption
+// inside the border.
+class PanelLabel : public QLabel {
+ public:
+  explicit PanelLabel(QWidget* parent);
+  void SetFace(std::optional<QColor> back, int borderWidth, QColor borderColour);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::optional<QColor> back_;
+  int borderWidth_ = 0;
+  QColor borderColour_;
+};
+
+// A value pane: a label whose look the program's style sheet gives by this class's name.
+class ValuePaneLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ValuePaneLabel(QWidget* parent) : QLabel(parent) {}
 };
 
 }  // namespace qv

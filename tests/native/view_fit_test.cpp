@@ -79,7 +79,6 @@ int ButtonRoom(const QPushButton& b) {
 class FitTest : public ::testing::Test, protected WindowParts {
  protected:
   FitTest() : WindowParts(std::make_unique<QtLabelMetrics>()) {
-    ApplyViewStyle(*qApp);
     view.SetClientSize({FormClientWidth, FormClientHeight});
     form.Show();
     lifecycle.FirstShow({folder.path().toStdString(), {}, "en_US"});
@@ -183,6 +182,10 @@ class FitTest : public ::testing::Test, protected WindowParts {
     }
   }
 
+  // The program's look is set before its window is made, as the program does.
+  struct Look {
+    Look() { ApplyViewStyle(*qApp); }
+  } look_;
   QTemporaryDir folder;
   WindowLifecycle lifecycle{window};
   FormView view{form};
