@@ -242,9 +242,12 @@ void FormView::ApplyStyle(const Entry& e) {
   } else if (c.BackColour()) {
     rules += QStringLiteral("background-color: %1;").arg(Css(*c.BackColour()));
   }
-  // A selector keeps the rules off the widget's children.
-  const QString sheet =
-      rules.isEmpty() ? QString() : QStringLiteral("#%1 { %2 }").arg(e.widget->objectName(), rules);
+  // A selector keeps the rules off the widget's children. A text colour of its own gives way to
+  // the disabled colour while the control is disabled.
+  const QString name = e.widget->objectName();
+  QString sheet = rules.isEmpty() ? QString() : QStringLiteral("#%1 { %2 }").arg(name, rules);
+  if (!(font == Rgb{}))
+    sheet += QStringLiteral(" #%1:disabled { %2 }").arg(name, DisabledTextRule());
   if (e.widget->styleSheet() != sheet) e.widget->setStyleSheet(sheet);
 }
 

@@ -19,14 +19,17 @@ QString ViewStyleSheet() {
   // own, and the buttons' faces are their own small style sheets (ButtonFaceRules).
   return QStringLiteral(R"(
 QLabel { color: rgb(214, 218, 224); background: transparent; }
+QLabel:disabled { color: rgb(100, 104, 110); }
 qv--ValuePaneLabel {
   background-color: rgb(15, 16, 18); color: rgb(127, 220, 255);
   border: 1px solid rgb(58, 61, 66); border-radius: 2px; padding: 0px 3px;
 }
+qv--ValuePaneLabel:disabled { color: rgb(100, 104, 110); }
 QGroupBox {
   background-color: rgba(255, 255, 255, 8); border: 1px solid rgb(58, 61, 66);
   border-radius: 4px; margin-top: 0px; color: rgb(159, 179, 200); font-weight: bold;
 }
+QGroupBox:disabled { color: rgb(100, 104, 110); }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;
   padding: 0px 3px; }
 QPushButton {
@@ -47,6 +50,8 @@ QLineEdit {
 }
 QLineEdit:focus { border-color: rgb(255, 102, 0); }
 QLineEdit:read-only { color: rgb(127, 220, 255); }
+QLineEdit:disabled { color: rgb(100, 104, 110); background-color: rgb(24, 25, 28);
+  border-color: rgb(46, 48, 52); }
 QComboBox {
   background-color: rgb(42, 44, 48); color: rgb(222, 226, 232);
   border: 1px solid rgb(74, 78, 85); border-radius: 2px; padding: 0px 2px;
@@ -71,6 +76,8 @@ QSlider::handle:vertical { height: 10px; margin: 0px -7px;
                               stop:1 rgb(140, 144, 150));
   border: 1px solid rgb(20, 20, 20); border-radius: 2px; }
 QSlider::handle:disabled { background: rgb(80, 83, 88); }
+QSlider::sub-page:horizontal:disabled, QSlider::add-page:vertical:disabled {
+  background: rgb(70, 73, 78); }
 QCheckBox, QRadioButton { color: rgb(214, 218, 224); background: transparent; spacing: 4px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 11px; height: 11px;
   border: 1px solid rgb(130, 136, 145); background: rgb(15, 16, 18); }
@@ -121,6 +128,8 @@ QString ButtonFaceRules(ButtonFace face) {
   }
   return {};
 }
+
+QString DisabledTextRule() { return QStringLiteral("color: rgb(100, 104, 110);"); }
 
 QString CompactButtonRules() { return QStringLiteral("padding: 0px 1px; border-radius: 2px;"); }
 

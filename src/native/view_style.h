@@ -33,6 +33,8 @@ QString ViewStyleSheet();
 // The declarations of a button's face (none for Up), and those of a button lower than a text line.
 QString ButtonFaceRules(ButtonFace face);
 QString CompactButtonRules();
+// The text colour of a disabled control (a locked control must not look editable).
+QString DisabledTextRule();
 // Fusion style, the dark palette, the face and the style sheet for the whole program.
 void ApplyViewStyle(QApplication& app);
 

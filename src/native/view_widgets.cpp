@@ -8,6 +8,10 @@
 
 namespace qv {
 
+namespace {
+constexpr double DisabledOpacity = 0.4;
+}  // namespace
+
 FormWindow::FormWindow() = default;
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -25,6 +29,8 @@ PaintedSurface::PaintedSurface(QWidget* parent) : QWidget(parent) {}
 void PaintedSurface::paintEvent(QPaintEvent*) {
   if (!painter) return;
   QPainter p(this);
+  // Disabled (the music EQ in automatic mode): the picture fades into the panel under it.
+  if (!isEnabled()) p.setOpacity(DisabledOpacity);
   painter(p, size());
 }
 

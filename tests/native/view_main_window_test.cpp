@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "ui/form_main.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
+#include "ui/modes_buttons.h"
 #include "ui/window_lifecycle.h"
 #include "ui/window_link_ui.h"
 
@@ -170,6 +172,35 @@ TEST_F(MainWindowViewTest, TypedFrequencyAndArrowKeysReachTheBand) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(edit, &wheel);
   EXPECT_LT(model.ChannelValues[ChMusic][freqIndex], before);
+}
+
+// In automatic mode the device owns the music EQ: its edits, boxes, bars, graph and markers are
+// disabled and each looks different from its editable self; manual mode gives the look back.
+TEST_F(MainWindowViewTest, LockedMusicEqLooksDisabledInAutomaticMode) {
+  AttachModeButtons(window);
+  const char* locked[] = {"MusFreEdit2",  "MusGainEdit2", "MusModeBox1",  "MusBypassCheck1",
+                          "MusHPTypeBox", "MusHPFreEdit", "ComEQGainBar", "ComEQFreEdit",
+                          "COMEQlabel",   "Image1",       "EP1"};
+  QApplication::processEvents();
+  std::map<std::string, QImage> editable;
+  for (const char* name : locked) editable[name] = W(name)->grab().toImage();
+
+  QTest::mouseClick(W("AutoModeBtn"), Qt::LeftButton);  // off-line: only locks the controls
+  QApplication::processEvents();
+  Save("en_automatic_mode");
+  for (const char* name : locked) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(W(name)->isEnabled());
+    EXPECT_NE(W(name)->grab().toImage(), editable[name]) << "looks editable";
+  }
+
+  QTest::mouseClick(W("ManulModeBtn"), Qt::LeftButton);
+  QApplication::processEvents();
+  for (const char* name : locked) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(W(name)->isEnabled());
+    EXPECT_EQ(W(name)->grab().toImage(), editable[name]);
+  }
 }
 
 TEST_F(MainWindowViewTest, DraggedMarkerChangesTheBandOnTheFollowingTicks) {
