@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -338,7 +340,12 @@ bool ViewInput::Mouse(QWidget* widget, Control& control, QMouseEvent* e) {
           edit && e->button() == Qt::LeftButton && widget->rect().contains(at)) {
         edit->UserClick();
         view_.Resync(control);
+        // The click that brought the focus in selects the text (unless the press dragged a
+        // selection of its own); further clicks place the caret.
+        auto* line = static_cast<QLineEdit*>(widget);
+        if (focusedByPress_ == widget && !line->hasSelectedText()) line->selectAll();
       }
+      if (e->button() == Qt::LeftButton) focusedByPress_ = nullptr;
       if (!surface) return false;
       e->accept();
       return true;
@@ -349,6 +356,11 @@ bool ViewInput::Mouse(QWidget* widget, Control& control, QMouseEvent* e) {
 }
 
 bool ViewInput::Key(QLineEdit* line, Edit& edit, QKeyEvent* e) {
+  if (e->matches(QKeySequence::SelectAll)) {
+    // Ctrl+A selects the whole text in every edit, whatever its key handlers accept.
+    line->selectAll();
+    return true;
+  }
   const bool keypad = e->modifiers().testFlag(Qt::KeypadModifier);
   const int vk = VirtualKeyOf(e->key(), keypad);
   if (vk != 0) {
@@ -445,6 +457,11 @@ bool ViewInput::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     case QEvent::FocusIn:
+      // The focus comes before the press that brought it: the release selects the text.
+      focusedByPress_ = qobject_cast<QLineEdit*>(widget) &&
+                                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                            ? widget
+                            : nullptr;
       if (control->CanFocus()) view_.ViewedForm().UserFocus(control);
       return false;
     default:

@@ -74,6 +74,9 @@ class ViewInput : public QObject {
   EventHook wheelHook_;
   QPointer<QWidget> pressed_;  // the widget that got the last press, while a button is held
   bool uncaptured_ = false;    // that press was not a left one on a surface
+  // An edit that a mouse press gave the focus to: the release selects the whole text, so that
+  // typing replaces the value.
+  QPointer<QWidget> focusedByPress_;
 };
 
 // The virtual key code of a Qt key (0 when it has none).

@@ -60,6 +60,7 @@ class MainWindow {
     Control* PrimaryControl(ParamCode code) const override { return w_.map.Primary(code); }
     int CurrentPage() const override { return w_.CurrentPage; }
     bool RefreshInProgress() const override { return w_.RefreshInProgress; }
+    bool Chinese() const override { return w_.UiLanguage == 1; }
 
    private:
     const MainWindow& w_;

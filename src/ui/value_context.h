@@ -34,6 +34,8 @@ class ValueHost {
   virtual int CurrentPage() const = 0;
   // True while a channel refresh loads the controls.
   virtual bool RefreshInProgress() const = 0;
+  // The interface language of the window's messages: true Chinese, false English.
+  virtual bool Chinese() const { return false; }
 };
 
 struct ValueContext {

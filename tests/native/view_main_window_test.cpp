@@ -174,6 +174,32 @@ TEST_F(MainWindowViewTest, TypedFrequencyAndArrowKeysReachTheBand) {
   EXPECT_LT(model.ChannelValues[ChMusic][freqIndex], before);
 }
 
+// Clicking into an edit or tabbing into it selects its text, so that typing replaces the value; a
+// further click places the caret, and Ctrl+A selects the whole text again.
+TEST_F(MainWindowViewTest, ClickTabAndCtrlASelectTheWholeValue) {
+  auto* edit = qobject_cast<QLineEdit*>(W("MusFreEdit2"));
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->selectedText(), edit->text());
+  QTest::keyClicks(edit, "2000");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(model.ChannelValues[ChMusic][EqStart[ChMusic] + BandFields + 1], 2000);
+  EXPECT_EQ(edit->text(), "2000Hz");
+
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(edit->hasSelectedText());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(edit->selectedText(), edit->text());
+
+  QTest::keyClick(edit, Qt::Key_Tab);
+  auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, edit);
+  EXPECT_FALSE(next->text().isEmpty());
+  EXPECT_EQ(next->selectedText(), next->text());
+}
+
 // In automatic mode the device owns the music EQ: its edits, boxes, bars, graph and markers are
 // disabled and each looks different from its editable self; manual mode gives the look back.
 TEST_F(MainWindowViewTest, LockedMusicEqLooksDisabledInAutomaticMode) {

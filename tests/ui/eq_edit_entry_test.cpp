@@ -9,6 +9,7 @@
 #include "eq_edit_fixture.h"
 #include "link/link_probe.h"
 #include "ui/eq_edit_names.h"
+#include "ui/language.h"
 
 namespace qv::test {
 namespace {
@@ -95,6 +96,45 @@ TEST_F(EqEntryTest, TypedTextIsFilteredAndCommittedByEnter) {
       EXPECT_EQ(model.Value(Band(c.band, c.field)), c.stored);
     }
   }
+}
+
+// A refused entry puts the accepted value back and says why, with the range of the edit's value,
+// in the interface language; an accepted one says nothing.
+TEST_F(EqEntryTest, RefusedEntrySaysWhyInTheInterfaceLanguage) {
+  struct Case {
+    const char* edit;
+    const char* keys;
+    int language;
+    const char* message;  // nullptr: nothing is shown
+  };
+  const Case cases[] = {
+      {"MusFreEdit5", "1.2.3", 0, "Enter a number from 20Hz to 20000Hz!"},
+      {"MusGainEdit2", "-", 0, "Enter a number from -30.0dB to 12.0dB!"},
+      {"MusFreEdit5", "--", 1, "请输入一个数值（20Hz 至 20000Hz）!"},
+      {"MusFreEdit5", "1000", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " <- " + c.keys);
+    ApplyLanguage(window, c.language);
+    dialogs.Clear();
+    Edit& edit = Get<Edit>(c.edit);
+    const std::string before = edit.Text();
+    Retype(c.edit, c.keys);
+    edit.UserKeyPress(CharEnter);
+    if (!c.message) {
+      EXPECT_TRUE(dialogs.Texts().empty());
+      continue;
+    }
+    EXPECT_EQ(edit.Text(), before);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{c.message});
+  }
+  // Leaving an edit with a refused entry says it too.
+  ApplyLanguage(window, 0);
+  dialogs.Clear();
+  Retype("MusQEdit3", "-");
+  Get<Edit>("MusFreEdit3").UserClick();
+  ASSERT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_TRUE(dialogs.Texts()[0].starts_with("Enter a number from ")) << dialogs.Texts()[0];
 }
 
 TEST_F(EqEntryTest, LeavingCommitsTypedTextOnly) {

@@ -93,8 +93,13 @@ TEST_F(CommitEntryTest, CommitsOrRestoresTypedText) {
     EXPECT_EQ(e.Text(), c.shown) << c.edit << " typed " << c.typed;
     EXPECT_EQ(ctx.LastGoodText, c.shown) << c.edit << " typed " << c.typed;
     EXPECT_EQ(link.sent, c.sent ? Sent{*c.sent} : Sent{}) << c.edit << " typed " << c.typed;
+    // A refused entry says why; an accepted one (clamped or not) says nothing.
+    EXPECT_EQ(dialogs.Texts(),
+              c.sent ? std::vector<std::string>{}
+                     : std::vector<std::string>{"Enter a number from 20Hz to 20000Hz!"})
+        << c.edit << " typed " << c.typed;
+    dialogs.Clear();
   }
-  EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST_F(CommitEntryTest, EditWithoutAKindShowsErrorAndStoresNothing) {
@@ -109,16 +114,16 @@ TEST_F(CommitEntryTest, EditWithoutAKindShowsErrorAndStoresNothing) {
   EXPECT_EQ(bare.Text(), "300Hz");
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"error"});
 
-  bare.SetText("abc");  // no number: restored before the kind is looked at
+  bare.SetText("abc");  // no number: restored and asked for, with no range without a kind
   CommitEntry(ctx, StepNone);
   EXPECT_EQ(bare.Text(), "300Hz");
-  EXPECT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"error", "Enter a number!"}));
 
   bare.SetHint("Freq");  // a Hint that is no number: restored without a message
   bare.SetText("12");
   CommitEntry(ctx, StepNone);
   EXPECT_EQ(bare.Text(), "300Hz");
-  EXPECT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown.size(), 2u);
 
   EXPECT_TRUE(link.sent.empty());
   EXPECT_EQ(model.Value(MusBand(0, 1)), 0);
