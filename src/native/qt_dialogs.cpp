@@ -1,7 +1,10 @@
 #include "native/qt_dialogs.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <utility>
 
 namespace qv {
@@ -15,6 +18,16 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QtDialogs::QtDialogs(std::string title, QWidget* parent) : title_(Q(title)), parent_(parent) {}
 
 int QtDialogs::Run(QMessageBox& box) const {
+  // A box is laid out for its text and buttons; a short text with a long title would cut the
+  // title in the title bar. A spacer across the box's grid holds it as wide as the title needs.
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int titleWidth =
+      QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarRoom;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   if (chinese_ && chinese_()) {
     constexpr std::pair<QMessageBox::StandardButton, const char*> names[] = {
         {QMessageBox::Ok, "确定"},

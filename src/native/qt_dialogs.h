@@ -12,6 +12,10 @@
 
 namespace qv {
 
+// The room a title bar takes besides its text (the window icon, the close button, margins): a box
+// is at least as wide as its title needs in a bold face plus this room, so the title is not cut.
+inline constexpr int TitleBarRoom = 120;
+
 class QtDialogs : public Dialogs {
  public:
   // title: the caption of plain messages (the application's title); parent: the window the boxes

@@ -109,6 +109,7 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QToolTip { color: rgb(222, 226, 232); background-color: rgb(42, 44, 48);
   border: 1px solid rgb(74, 78, 85); }
 QMessageBox { background-color: rgb(36, 38, 42); }
+QMessageBox QPushButton { min-width: 64px; min-height: 20px; padding: 2px 10px; }
 QWidget#TForm4 QLabel#Label1 { font-size: 11px; }
 )");
 }

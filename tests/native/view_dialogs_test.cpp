@@ -17,26 +17,6 @@
 namespace qv::test {
 namespace {
 
-// Runs check on the box once it is open, then presses button (NoButton: closes the box with
-// Escape, as the user's close box would).
-void WhenBoxOpens(std::function<void(QMessageBox&)> check, QMessageBox::StandardButton button) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, check, button] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    check(*box);
-    if (button == QMessageBox::NoButton) {
-      box->reject();
-    } else {
-      box->button(button)->click();
-    }
-  });
-  poll->start();
-}
-
 TEST(QtDialogs, MessageBoxAnswersAsPressed) {
   struct Case {
     BoxButtons buttons;

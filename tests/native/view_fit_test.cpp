@@ -25,16 +25,21 @@
 #include <string>
 #include <vector>
 
+#include "link/usb_access.h"
 #include "model/value_kinds.h"
 #include "model/value_number.h"
 #include "model/value_tables.h"
 #include "native/eq_painter.h"
+#include "native/qt_dialogs.h"
 #include "native/view_form.h"
 #include "native/view_main_window.h"
 #include "native/view_style.h"
+#include "qt_wait.h"
 #include "ui/form_fixture.h"
+#include "ui/form_texts.h"
 #include "ui/language.h"
 #include "ui/value_display.h"
+#include "ui/value_entry.h"
 #include "ui/window_lifecycle.h"
 
 namespace qv::test {
@@ -205,6 +210,79 @@ TEST_F(FitTest, EveryTextFitsItsControlInBothLanguages) {
   std::string all;
   for (const auto& [name, m] : misfits) all += "  " + name + " " + m.text + "\n";
   EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit:\n" << all;
+}
+
+// Every message box fits its texts with the program's look, in both languages: the whole title
+// beside the title bar's icon and buttons, the message, and each button's caption. With
+// QV_SCREENSHOT_DIR set, each box is saved there (message_en_0.png, message_zh_0.png, ...).
+TEST_F(FitTest, EveryMessageBoxFitsItsTitleTextAndButtons) {
+  struct Message {
+    std::string chinese, english;
+    const char* caption;  // nullptr: a plain message under the program's title
+    BoxButtons buttons;
+  };
+  const Message messages[] = {
+      {"保存成功!", "Save Successfully!", nullptr, BoxButtons::Ok},
+      {"已断开连接!", "Device Disconnected!", nullptr, BoxButtons::Ok},
+      {UsbAccessDeniedChinese, UsbAccessDeniedEnglish, nullptr, BoxButtons::Ok},
+      {RefusedEntryText(2, true), RefusedEntryText(2, false), nullptr, BoxButtons::Ok},
+      {std::string(DeviceFaultMessage), std::string(DeviceFaultMessage), nullptr, BoxButtons::Ok},
+      {"密码错误!", "Password error!", "prompt", BoxButtons::Ok},
+      {"确定要恢复出厂数据?", "Sure you want to restore the factory data?", "Confirm",
+       BoxButtons::YesNo},
+      {"重置所有EQ参数?", "Reset all EQ parameters?", "Confirm", BoxButtons::OkCancel},
+  };
+  QtDialogs dialogs("Software[Quelvox]", view.Window());
+  bool chinese = false;
+  dialogs.SetChinese([&] { return chinese; });
+  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+  for (bool zh : {false, true}) {
+    chinese = zh;
+    int n = 0;
+    for (const Message& m : messages) {
+      const std::string text = zh ? m.chinese : m.english;
+      const std::string caption = m.caption ? (zh ? "提示" : m.caption) : "";
+      SCOPED_TRACE(text);
+      bool seen = false;
+      WhenBoxOpens(
+          [&](QMessageBox& box) {
+            seen = true;
+            QApplication::processEvents();
+            QFont bold = box.font();
+            bold.setBold(true);
+            EXPECT_GE(box.width(),
+                      QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarRoom)
+                << "title '" << box.windowTitle().toStdString() << "' is cut";
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            if (label->wordWrap()) {
+              EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            } else {
+              EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                        label->contentsRect().width());
+            }
+            for (QAbstractButton* b : box.buttons()) {
+              auto* push = qobject_cast<QPushButton*>(b);
+              if (!push) continue;
+              QString shown = push->text();
+              shown.remove(QChar('&'));
+              EXPECT_LE(QFontMetrics(push->font()).horizontalAdvance(shown), ButtonRoom(*push))
+                  << "button '" << shown.toStdString() << "'";
+            }
+            if (!dir.isEmpty())
+              box.grab().save(dir + (zh ? "/message_zh_" : "/message_en_") + QString::number(n) +
+                              ".png");
+          },
+          QMessageBox::NoButton);
+      if (m.caption) {
+        dialogs.MessageBox(text, caption, m.buttons);
+      } else {
+        dialogs.ShowMessage(text);
+      }
+      EXPECT_TRUE(seen);
+      ++n;
+    }
+  }
 }
 
 }  // namespace
