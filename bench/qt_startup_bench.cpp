@@ -32,18 +32,22 @@
 
 #include "link/link.h"
 #include "model/model.h"
+#include "native/eq_import_view.h"
 #include "native/eq_painter.h"
+#include "native/undo_keys.h"
 #include "native/view_form.h"
 #include "native/view_main_window.h"
 #include "native/view_style.h"
 #include "platform/manual_clock.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/settings.h"
+#include "ui/eq_import.h"
 #include "ui/form_main.h"
 #include "ui/main_window.h"
 #include "ui/modes_buttons.h"
 #include "ui/presets_device.h"
 #include "ui/presets_files.h"
+#include "ui/undo_history.h"
 #include "ui/users_level.h"
 #include "ui/window_lifecycle.h"
 #include "ui/window_link_ui.h"
@@ -78,7 +82,8 @@ void WaitForPaint(const FirstPaint& watch) {
   QCoreApplication::processEvents();
 }
 
-// The main window with everything the program wires before its event loop, off-line.
+// The main window with everything the program wires before its event loop, off-line (no link
+// window, status window or transports: those are the same cost with or without this window).
 struct ProgramWindow {
   QTemporaryDir folder;
   ManualClock clock;
@@ -93,6 +98,10 @@ struct ProgramWindow {
   WindowLifecycle lifecycle{window};
   std::unique_ptr<FormView> view;
   std::unique_ptr<MainWindowLook> look;
+  std::unique_ptr<UndoHistory> undo;
+  std::unique_ptr<UndoKeys> undoKeys;
+  std::unique_ptr<QtFilterFileChooser> chooser;
+  std::unique_ptr<EqImport> eqImport;
 
   ProgramWindow() {
     ui.Attach(window);
@@ -109,6 +118,10 @@ struct ProgramWindow {
     view = std::make_unique<FormView>(form);
     view->SetClientSize({FormClientWidth, FormClientHeight});
     look = std::make_unique<MainWindowLook>(*view, window.graph.Scene());
+    undo = std::make_unique<UndoHistory>(window, clock);
+    undoKeys = std::make_unique<UndoKeys>(*view);
+    chooser = std::make_unique<QtFilterFileChooser>(view->Window());
+    eqImport = std::make_unique<EqImport>(window, *chooser);
   }
   void Show() {
     form.Show();
