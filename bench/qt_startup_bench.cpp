@@ -1,12 +1,14 @@
 // Start-up of the main window against an empty Qt Widgets window, each to its first paint.
 //
-// Startup/paired: each iteration starts this program twice as a child process, once showing an
-// empty QWidget of the window's size and once building the main window as the program does (the
-// program's look, the form, its view, the window's logic and handlers, the first showing), in
-// alternating order; each child writes a line once its first paint is done, and the time from
-// the start of the process to that line is measured. The counters give the medians of both and
-// the median of the per-pair ratios. The platform is the one of QT_QPA_PLATFORM (offscreen by
-// default; xcb with DISPLAY for a real X server such as Xvfb).
+// Startup/paired: each iteration starts this program three times as a child process: showing an
+// empty QWidget of the window's size; the same with the program's look and one line of text (the
+// fixed cost of any text: the font database and a face); and building the main window as the
+// program does (the program's look, the form, its view, the window's logic and handlers, the
+// first showing), in rotating order. Each child writes a line once its first paint is done, and
+// the time from the start of the process to that line is measured. The counters give the medians
+// of the three and the median of the per-iteration ratio of the window to the empty window. The
+// platform is the one of QT_QPA_PLATFORM (offscreen by default; xcb with DISPLAY for a real X
+// server such as Xvfb).
 //
 // InProcess/*: the same two windows built and shown inside this process, whose application and
 // look exist already: the cost of the window itself, without process and library start-up.
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,6 +150,18 @@ int RunChild(const std::string& kind, int argc, char** argv) {
     w.show();
     return app.exec();
   }
+  if (kind == "text") {
+    // The fixed cost of any text: the program's look and one line in its face.
+    ApplyViewStyle(app);
+    QWidget w;
+    w.resize(FormClientWidth, FormClientHeight);
+    auto* label = new QLabel(QStringLiteral("Software[Quelvox] 音乐"), &w);
+    label->move(8, 8);
+    FirstPaint watch(&w);
+    watch.OnPainted = ReportPainted;
+    w.show();
+    return app.exec();
+  }
   if (kind == "window") {
     ApplyViewStyle(app);
     ProgramWindow w;
@@ -188,28 +203,38 @@ double Median(std::vector<double> v) {
 }
 
 void BM_StartupPaired(benchmark::State& state) {
-  std::vector<double> empty, window, ratio;
-  bool emptyFirst = true;
+  std::vector<double> empty, text, window, ratio;
+  int turn = 0;
   for (auto _ : state) {
-    double e = 0, w = 0;
-    if (emptyFirst) {
-      e = ChildMs("empty");
-      w = ChildMs("window");
-    } else {
-      w = ChildMs("window");
-      e = ChildMs("empty");
+    // The three children in a rotating order, so that a drift of the machine's load falls on
+    // each of them alike.
+    double e = 0, t = 0, w = 0;
+    for (int i = 0; i < 3; ++i) {
+      switch ((turn + i) % 3) {
+        case 0:
+          e = ChildMs("empty");
+          break;
+        case 1:
+          t = ChildMs("text");
+          break;
+        default:
+          w = ChildMs("window");
+          break;
+      }
     }
-    emptyFirst = !emptyFirst;
-    if (e <= 0 || w <= 0) {
+    ++turn;
+    if (e <= 0 || t <= 0 || w <= 0) {
       state.SkipWithError("a child did not report its first paint");
       return;
     }
     state.SetIterationTime(w / 1000.0);
     empty.push_back(e);
+    text.push_back(t);
     window.push_back(w);
     ratio.push_back(w / e);
   }
   state.counters["empty_ms"] = Median(empty);
+  state.counters["text_ms"] = Median(text);
   state.counters["window_ms"] = Median(window);
   state.counters["ratio"] = Median(ratio);
 }

@@ -16,6 +16,12 @@ for b in "$build"/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+# The start-up under a real X server as well, when Xvfb is there (install-deps.sh installs it).
+if command -v xvfb-run >/dev/null; then
+  echo "== qt_startup_bench under Xvfb"
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bench/qt_startup_bench" \
+    --benchmark_filter=Startup "$@"
+fi
 # The same peaking curve with scipy, for the comparison with Curves/peaking (Debian's python3 with
 # python3-scipy; the script says so when scipy is missing).
 echo "== scipy peaking curve"
