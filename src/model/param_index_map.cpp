@@ -10,8 +10,6 @@ namespace {
 
 using Names = std::span<const std::string_view>;
 
-constexpr int ByItems = MaxByItems;
-
 constexpr ParamEntry Ctl(std::string_view meaning, std::string_view control, int min, int max,
                          Names items = {}) {
   ParamEntry e;
@@ -181,16 +179,16 @@ constexpr void AddSystem(ParamRow& r) {
   r[22] = Bar("mic normal volume", "SysMicNormalVolBar", "SysMicNormalVolPane", NoKind, 0, 100);
   r[23] = Bar("effect normal volume", "SysEffNormalVolBar", "SysEffNormalVolPane", NoKind, 0, 100);
   r[24] = Bar("total volume", "SysTotalVolBar", "SysTotalVolPane", 28, 0, 100);
-  r[25] = Ctl("bass boost gain (\"0.0dB\", \"-1.0dB\", ...)", "BassBootGainBox", 0, ByItems);
-  r[29] = Ctl("noise gate attack (\"20ms\"..\"1000ms\")", "SysNoiseAttackBox", 0, ByItems);
-  r[30] = Ctl("noise gate release (\"20ms\"..\"1000ms\")", "SysNoiseReleaseBox", 0, ByItems);
+  r[25] = Ctl("bass boost gain", "BassBootGainBox", 0, 15, BassBoostItems);
+  r[29] = Ctl("noise gate attack", "SysNoiseAttackBox", 0, 11, GateTimeItems);
+  r[30] = Ctl("noise gate release", "SysNoiseReleaseBox", 0, 11, GateTimeItems);
   r[32] = Action("command: restore the factory settings", 17, 17);
   r[33] = Choice("administrator signed in", UserLevelButtons, 0, 1);
   r[35] = Action("administrator password, first four digits", 0, 9999);
   r[36] = Action("administrator password, last two digits (taken mod 100)", 0, 99);
   r[38] = Ctl("serial rate", "BaudBateBox", 0, 7, BaudRateItems);
   r[40] = Ctl("noise gate switch", "NoiseSwBox", 0, 1, NoiseSwitchItems);
-  r[41] = Ctl("noise gate level (\"-50dB\", \"-53dB\", ...)", "NoiseGateBox", 0, ByItems);
+  r[41] = Ctl("noise gate level", "NoiseGateBox", 0, 10, GateLevelItems);
 }
 
 constexpr void AddFactory(ParamRow& r) {
@@ -204,7 +202,7 @@ constexpr void AddFactory(ParamRow& r) {
     r[base + 3] = Edit("factory EQ band Q", FactoryQEdits[b], 4, 0, 109);
     r[base + 4] = Edit("factory EQ band shelf Q", FactoryQEdits[b], 4, 0, 30);
   }
-  r[80] = Ctl("effect in/out: all on, echo off, reverb off, all off", "SysInOutBox", 0, 3);
+  r[80] = Ctl("effect in/out", "SysInOutBox", 0, 3, EffectInOutItems);
   r[81] = Ctl("echo gain switch", "SysEchoIOBox", 0, 1, EffectGainItems);
   r[82] = Ctl("reverb gain switch", "SysRvbIOBox", 0, 1, EffectGainItems);
 }

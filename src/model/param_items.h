@@ -16,8 +16,11 @@ inline constexpr std::array<std::string_view, 9> FilterTypeValues{
     "100", "101", "102", "103", "104", "111", "112", "113", "114",
 };
 
-// An EQ band's type; the band's bypass box adds 10 to the stored mode.
+// An EQ band's type; the band's bypass box adds 10 to the stored mode. The window starts with
+// the Chinese items and relabels the boxes when the language changes.
 inline constexpr std::array<std::string_view, 3> BandModeItems{"参量均衡", "低棚架", "高棚架"};
+inline constexpr std::array<std::string_view, 3> BandModeItemsEnglish{"Parametric", "Low Shelf",
+                                                                      "High Shelf"};
 
 // The factory page's band types (no bypass box: the value is the type alone).
 inline constexpr std::array<std::string_view, 13> FactoryModeItems{
@@ -44,5 +47,35 @@ inline constexpr std::array<std::string_view, 8> BaudRateItems{
     "4800 bps",  "9600 bps", "14400 bps", "19200 bps",
     "38400 bps", "56000bps", "57600 bps", "115200 bps",
 };
+
+// The factory page's effect switch (the same in both languages).
+inline constexpr std::array<std::string_view, 4> EffectInOutItems{"All On", "Echo Off",
+                                                                  "Reverb Off", "All Off"};
+
+// The System page's bass boost gain, noise gate times and noise gate level.
+inline constexpr std::array<std::string_view, 16> BassBoostItems{
+    "0.0dB",  "-1.0dB", "-2.0dB",  "-3.0dB",  "-4.0dB",  "-5.0dB",  "-6.0dB",  "-7.0dB",
+    "-8.0dB", "-9.0dB", "-10.0dB", "-11.0dB", "-12.0dB", "-13.0dB", "-14.0dB", "-15.0dB",
+};
+inline constexpr std::array<std::string_view, 12> GateTimeItems{
+    "20ms",  "50ms",  "100ms", "200ms", "300ms", "400ms",
+    "500ms", "600ms", "700ms", "800ms", "900ms", "1000ms",
+};
+inline constexpr std::array<std::string_view, 11> GateLevelItems{
+    "-50dB", "-53dB", "-56dB", "-59dB", "-62dB", "-65dB",
+    "-68dB", "-71dB", "-74dB", "-77dB", "-80dB",
+};
+
+// The captions of the buttons that choose one value each, by value, in both languages.
+struct ChoiceCaption {
+  std::string_view chinese;
+  std::string_view english;
+};
+inline constexpr std::array<ChoiceCaption, 4> MusicInputCaptions{
+    {{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"}, {"光纤", "OPTI"}}};
+inline constexpr std::array<ChoiceCaption, 2> ModeCaptions{{{"自动", "Auto"}, {"手动", "Manual"}}};
+inline constexpr std::array<ChoiceCaption, 2> SceneCaptions{{{"唱歌", "Sing"}, {"热舞", "Disco"}}};
+inline constexpr std::array<ChoiceCaption, 2> UserLevelCaptions{
+    {{"用户", "User"}, {"管理员", "Admin"}}};
 
 }  // namespace qv

@@ -21,9 +21,26 @@ QtSerialPort::~QtSerialPort() {
 
 bool QtSerialPort::Open(const std::string& name, int baud) {
   Close();
-  if (name.empty()) return false;
+  openFailure_ = SerialOpenFailure::None;
+  openFailureText_.clear();
+  if (name.empty()) {
+    openFailure_ = SerialOpenFailure::NoSuchPort;
+    return false;
+  }
   port_->setPortName(QString::fromStdString(name));
   if (!port_->open(QIODevice::ReadWrite)) {
+    switch (port_->error()) {
+      case QSerialPort::DeviceNotFoundError:
+        openFailure_ = SerialOpenFailure::NoSuchPort;
+        break;
+      case QSerialPort::PermissionError:
+        openFailure_ = SerialOpenFailure::PermissionDenied;
+        break;
+      default:
+        openFailure_ = SerialOpenFailure::Other;
+        break;
+    }
+    openFailureText_ = port_->errorString().toStdString();
     port_->clearError();
     return false;
   }

@@ -16,6 +16,14 @@ inline constexpr std::array<int, 8> SerialRates = {4800,  9600,  14400, 19200,
                                                    38400, 56000, 57600, 115200};
 inline constexpr int SerialDefaultRate = 57600;
 
+// Why the last Open failed.
+enum class SerialOpenFailure {
+  None,              // it did not fail
+  NoSuchPort,        // no device at that name
+  PermissionDenied,  // the port is there but this user may not open it (or another holds it)
+  Other,             // any other error (LastOpenFailureText says which)
+};
+
 class QtSerialPort : public SerialPort {
  public:
   QtSerialPort();
@@ -29,11 +37,16 @@ class QtSerialPort : public SerialPort {
   void SetBaud(int baud) override;
   bool Write(const Bytes& data) override;
 
+  SerialOpenFailure LastOpenFailure() const { return openFailure_; }
+  const std::string& LastOpenFailureText() const { return openFailureText_; }
+
  private:
   void Receive();
   void Failed(QSerialPort::SerialPortError error);
 
   QObjectHolder<QSerialPort> port_;
+  SerialOpenFailure openFailure_ = SerialOpenFailure::None;
+  std::string openFailureText_;
 };
 
 }  // namespace qv

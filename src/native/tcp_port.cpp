@@ -11,7 +11,9 @@ QtTcpPort::QtTcpPort() : socket_(new QTcpSocket) {
   // event loop turns between chunks, so timers and quit signals keep running.
   socket_->setReadBufferSize(ReadChunkBytes);
   QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { Receive(); });
-  // Errors are deliberately ignored: the socket just ends up unconnected.
+  // The link ignores errors (the socket just ends up unconnected); they are kept for LastFailure.
+  QObject::connect(socket_.get(), &QTcpSocket::errorOccurred,
+                   [this](QAbstractSocket::SocketError error) { Failed(error); });
 }
 
 QtTcpPort::~QtTcpPort() {
@@ -21,6 +23,8 @@ QtTcpPort::~QtTcpPort() {
 
 void QtTcpPort::Connect(const std::string& host, int port) {
   socket_->abort();
+  failure_ = TcpFailure::None;
+  failureText_.clear();
   if (host.empty() || port < 1 || port > 65535) return;
   socket_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
 }
@@ -35,6 +39,28 @@ void QtTcpPort::Write(const Bytes& data) {
   // Hand the frame to the system now rather than on the next turn of the event loop: the frames
   // are tiny, and a goodbye written just before the program ends must not be lost.
   socket_->flush();
+}
+
+void QtTcpPort::Failed(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+      failure_ = TcpFailure::Refused;
+      break;
+    case QAbstractSocket::HostNotFoundError:
+      failure_ = TcpFailure::HostNotFound;
+      break;
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+      failure_ = TcpFailure::TimedOut;
+      break;
+    case QAbstractSocket::RemoteHostClosedError:
+      failure_ = TcpFailure::Closed;
+      break;
+    default:
+      failure_ = TcpFailure::Other;
+      break;
+  }
+  failureText_ = socket_->errorString().toStdString();
 }
 
 void QtTcpPort::Receive() {

@@ -1,7 +1,7 @@
 #pragma once
 // The texts a parameter shows in the window, and the reading of such a text back into a
-// position ("+6dB" on a gain). The program's entry supplies the window's own conversions; the
-// service only asks.
+// position ("+6dB" on a gain). The program's entry fills it from the parameter model's texts, which
+// the window and the tool share; the service only asks.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -18,7 +18,6 @@ std::string BandCaption(int band, bool chinese) {
   return (chinese ? "效果" : "Effect ") + std::to_string(band - 7);
 }
 
-constexpr std::array<std::string_view, 4> InOutItems{"All On", "Echo Off", "Reverb Off", "All Off"};
 constexpr int Unbound = -1;  // Tag of a control no parameter is bound to
 
 }  // namespace
@@ -48,7 +47,7 @@ void TForm3::BuildFactoryPage(TabSheet& sheet) {
 
   GroupBox& io = b.Group(&sheet, "FactoryIoGroup", {4, 270, 760, 110});
   b.Title(&io, 8, 4, 300, "效果输入输出", "Effect in/out");
-  b.ComboRow(&io, 8, 26, "效果开关", "Effects", "SysInOutBox", "0", InOutItems, 120);
+  b.ComboRow(&io, 8, 26, "效果开关", "Effects", "SysInOutBox", "0", EffectInOutItems, 120);
   b.ComboRow(&io, 8, 52, "回声增益", "Echo gain", "SysEchoIOBox", "0", EffectGainItems, 120);
   b.ComboRow(&io, 8, 78, "混响增益", "Reverb gain", "SysRvbIOBox", "0", EffectGainItems, 120);
 

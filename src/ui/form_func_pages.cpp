@@ -29,11 +29,7 @@ void TForm3::BuildMusicSubPage(TabSheet& sheet) {
   b.Text(&sheet, {}, {Col1, 55, LabelWidth, 16}, "相位", "Phase");
   b.Switch(&sheet, "MusPhaseBtn", {Col1 + LabelWidth + 2, 52, SwitchWidth, 22}, "Ø");
   b.Text(&sheet, {}, {Col1, 81, LabelWidth, 16}, "音源", "Source");
-  struct Input {
-    std::string_view chinese, english;
-  };
-  constexpr std::array<Input, 4> inputs{
-      {{"AUX", "AUX"}, {"BGM", "BGM"}, {"同轴", "COAX"}, {"光纤", "OPTI"}}};
+  const auto& inputs = MusicInputCaptions;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     b.LabelledRadio(&sheet, "RzRadioButton" + std::to_string(i + 1),
                     {Col1 + LabelWidth + 2 + 62 * static_cast<int>(i), 79, 60, 20},

@@ -23,25 +23,9 @@ std::vector<std::string> SlotItems() {
   return items;
 }
 
-// "0.0dB", "-1.0dB", ... "-15.0dB".
-std::vector<std::string> BassBoostItems() {
-  std::vector<std::string> items;
-  for (int db = 0; db <= 15; ++db)
-    items.push_back(db == 0 ? "0.0dB" : "-" + std::to_string(db) + ".0dB");
-  return items;
-}
-
-std::vector<std::string> GateTimeItems() {
-  std::vector<std::string> items{"20ms", "50ms"};
-  for (int ms = 100; ms <= 1000; ms += 100) items.push_back(std::to_string(ms) + "ms");
-  return items;
-}
-
-// "-50dB", "-53dB", ... "-80dB".
-std::vector<std::string> GateLevelItems() {
-  std::vector<std::string> items;
-  for (int db = 50; db <= 80; db += 3) items.push_back("-" + std::to_string(db) + "dB");
-  return items;
+template <std::size_t N>
+std::vector<std::string> Items(const std::array<std::string_view, N>& items) {
+  return {items.begin(), items.end()};
 }
 
 void Fill(ComboBox& box, std::vector<std::string> items, int index) {
@@ -111,13 +95,13 @@ void TForm3::BuildSystemPresets(TabSheet& sheet) {
       .SetItemIndex(6);
   b.ComboRow(&options, 8, 52, "噪声门", "Noise gate", "NoiseSwBox", "0", NoiseSwitchItems, 70);
   Fill(b.ComboRow(&options, 8, 78, "噪声门限", "Gate level", "NoiseGateBox", "0", {}, 90),
-       GateLevelItems(), 0);
+       Items(GateLevelItems), 0);
   Fill(b.ComboRow(&options, 8, 104, "启动时间", "Gate attack", "SysNoiseAttackBox", "0", {}, 90),
-       GateTimeItems(), 0);
+       Items(GateTimeItems), 0);
   Fill(b.ComboRow(&options, 8, 130, "释放时间", "Gate release", "SysNoiseReleaseBox", "0", {}, 90),
-       GateTimeItems(), 0);
+       Items(GateTimeItems), 0);
   Fill(b.ComboRow(&options, 8, 156, "低音增益", "Bass boost", "BassBootGainBox", "0", {}, 90),
-       BassBoostItems(), 0);
+       Items(BassBoostItems), 0);
 
   // Where the device is reached over the network, and the way to the link window.
   GroupBox& address = b.Group(&sheet, "DeviceAddressGroup", {382, 496, 372, 90});
@@ -153,9 +137,10 @@ void TForm3::BuildSystemUsers(TabSheet& sheet) {
 
   GroupBox& level = b.Group(&sheet, "SysUserMangerGrop", {760, 200, 375, 60});
   b.Title(&level, 8, 4, 300, "用户级别", "User level");
-  b.LabelledRadio(&level, "UserRadioButton", {8, 30, 110, 20}, "用户", "User", "UserLabel");
-  b.LabelledRadio(&level, "AdminRadioButton", {130, 30, 110, 20}, "管理员", "Admin",
-                  "ManagerLabel");
+  b.LabelledRadio(&level, "UserRadioButton", {8, 30, 110, 20}, UserLevelCaptions[0].chinese,
+                  UserLevelCaptions[0].english, "UserLabel");
+  b.LabelledRadio(&level, "AdminRadioButton", {130, 30, 110, 20}, UserLevelCaptions[1].chinese,
+                  UserLevelCaptions[1].english, "ManagerLabel");
 
   GroupBox& login = b.Group(&sheet, "SysLoginGroup", {760, 266, 375, 64});
   b.Title(&login, 8, 4, 300, "管理员登录", "Administrator login");

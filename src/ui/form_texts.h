@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "model/param_items.h"
+
 namespace qv {
 
 // The window caption before the user level is appended ("[User]" / "[Admin]").
@@ -66,10 +68,10 @@ inline constexpr std::array<FixedText, 16> FixedTexts{{
     {"EQResetBtn", "EQ重置", "EQ Reset"},
     {"MusEQAllPassBtn", "EQ直通", "EQ Bypass"},
     {"EchoEQAllpassBtn", "EQ直通", "EQ Bypass"},
-    {"SingModeBtn", "唱歌", "Sing"},
-    {"DiscoModeBtn", "热舞", "Disco"},
-    {"AutoModeBtn", "自动", "Auto"},
-    {"ManulModeBtn", "手动", "Manual"},
+    {"SingModeBtn", SceneCaptions[0].chinese, SceneCaptions[0].english},
+    {"DiscoModeBtn", SceneCaptions[1].chinese, SceneCaptions[1].english},
+    {"AutoModeBtn", ModeCaptions[0].chinese, ModeCaptions[0].english},
+    {"ManulModeBtn", ModeCaptions[1].chinese, ModeCaptions[1].english},
     {"LinkBtn", "联机", "Link"},
     {"Chn1MuteBtn", "静音", "MUTE"},
     {"Chn2MuteBtn", "静音", "MUTE"},
@@ -82,9 +84,8 @@ inline constexpr std::array<FixedText, 16> FixedTexts{{
 }};
 
 // The band type items of the EQ band boxes (Hint "1") in both languages.
-inline constexpr std::array<std::string_view, 3> BandTypeChinese{"参量均衡", "低棚架", "高棚架"};
-inline constexpr std::array<std::string_view, 3> BandTypeEnglish{"Parametric", "Low Shelf",
-                                                                 "High Shelf"};
+inline constexpr const auto& BandTypeChinese = BandModeItems;
+inline constexpr const auto& BandTypeEnglish = BandModeItemsEnglish;
 
 // The channel caption's parts.
 inline constexpr std::string_view CurrentChannelChinese = "[ 当前通道:";

@@ -63,8 +63,8 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
       {"get", "0/1", dev},          // no parameter there
       {"set", "8/11", dev},         // no value
       {"set", "8/11", "276", dev},  // above the output gain's range
-      {"set", "8/11", "-1", dev},
-      {"set", "8/11", "1.5", dev},
+      {"set", "8/11", "-50dB", dev},
+      {"set", "8/11", "1.5Hz", dev},
       {"set", "0/2", "1", dev},          // read-only identity
       {"set", "0/13", "1", dev},         // the save command
       {"set", "0/35", "1234", dev},      // the password
@@ -88,7 +88,10 @@ TEST_F(CliArguments, BadUsageExitsWithTwoBeforeReachingAnyDevice) {
     EXPECT_EQ(r.status, 2) << shown << r.err;
     EXPECT_EQ(r.err.find("unknown option '-1'"), std::string::npos) << "a value, not an option";
     EXPECT_EQ(r.out, "") << shown;
-    EXPECT_NE(r.err.find("usage: quelvox-cli"), std::string::npos) << shown << r.err;
+    // A refused value names the values the parameter takes instead of the usage.
+    if (r.err.find("is not a value of it; it takes") == std::string::npos) {
+      EXPECT_NE(r.err.find("usage: quelvox-cli"), std::string::npos) << shown << r.err;
+    }
   }
 }
 

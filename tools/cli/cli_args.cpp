@@ -1,9 +1,19 @@
 #include "cli_args.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace qv::cli {
+
+TextLanguage LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') continue;
+    return std::string_view(v).starts_with("zh") ? TextLanguage::Chinese : TextLanguage::English;
+  }
+  return TextLanguage::English;
+}
 
 int BadUsage(std::ostream& err, std::string_view name, std::string_view usage,
              const std::string& why) {
@@ -15,6 +25,8 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
                                           const std::vector<std::string_view>& valueOptions,
                                           std::ostream& err) {
   CommonArgs out;
+  out.lang = LocaleLanguage();
+  bool langGiven = false;
   std::set<std::string> seen;
   auto bad = [&](const std::string& why) {
     BadUsage(err, name, usage, why);
@@ -44,7 +56,7 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
       value = arg.substr(eq + 1);
     }
     const bool takesValue =
-        option == "--device" || option == "--timeout" ||
+        option == "--device" || option == "--timeout" || option == "--lang" ||
         std::find(valueOptions.begin(), valueOptions.end(), option) != valueOptions.end();
     if (!takesValue) return bad("unknown option '" + std::string(option) + "'");
     if (!value) {
@@ -62,6 +74,15 @@ std::optional<CommonArgs> ParseCommonArgs(Args args, std::string_view name, std:
       if (!s || value->starts_with("0x"))
         return bad("bad timeout '" + std::string(*value) + "' (1..3600 seconds)");
       out.timeoutMs = static_cast<int>(*s) * 1000;
+    } else if (option == "--lang") {
+      if (langGiven) return bad("'--lang' is given twice");
+      langGiven = true;
+      if (*value == "en")
+        out.lang = TextLanguage::English;
+      else if (*value == "zh")
+        out.lang = TextLanguage::Chinese;
+      else
+        return bad("bad language '" + std::string(*value) + "' (en or zh)");
     } else {
       const std::string key(option);
       if (out.values.count(key)) return bad("'" + key + "' is given twice");

@@ -1,6 +1,7 @@
 #pragma once
-// The options the device commands share: --device URL (repeatable), --json, --timeout SECONDS and
-// --help; a command names the further options that take a value. Everything else is positional.
+// The options the device commands share: --device URL (repeatable), --json, --timeout SECONDS,
+// --lang en|zh and --help; a command names the further options that take a value. Everything else
+// is positional.
 #include <map>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "commands.h"
 #include "device_name.h"
+#include "model/param_value_text.h"
 
 namespace qv::cli {
 
@@ -20,9 +22,14 @@ struct CommonArgs {
   bool json = false;
   bool help = false;
   int timeoutMs = DefaultTimeoutSeconds * 1000;
+  TextLanguage lang = TextLanguage::English;               // of the values shown
   std::map<std::string, std::string, std::less<>> values;  // the command's own options
   std::vector<std::string> positional;
 };
+
+// The language of the values shown when --lang is not given: Chinese when the locale's language
+// (LC_ALL, else LC_MESSAGES, else LANG) is Chinese ("zh_CN.UTF-8", "zh_TW"), else English.
+TextLanguage LocaleLanguage();
 
 // Parses args; on an error prints "quelvox-cli NAME: why" and the usage on err and returns
 // nothing. valueOptions: the command's options that take a value ("--out").
@@ -55,6 +62,9 @@ inline constexpr std::string_view DeviceOptionsHelp =
     "               give it several times to handle several devices at once\n"
     "  --json       machine-readable output\n"
     "  --timeout S  seconds each device may take (default 60)\n"
-    "exit status: 0 every device succeeded, 1 a device failed or differed, 2 bad usage\n";
+    "  --lang L     values as the window shows them in English (en) or Chinese (zh); by default\n"
+    "               the locale's language\n"
+    "exit status: 0 every device succeeded; 1 a device failed, differed or was stopped (the cause\n"
+    "             is named); 2 bad usage; 3 a file missing or refused (with the reason)\n";
 
 }  // namespace qv::cli

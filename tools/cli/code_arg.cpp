@@ -2,13 +2,13 @@
 
 #include "device_name.h"
 #include "model/param_index_map.h"
+#include "model/param_value_text.h"
 #include "param_text.h"
 
 namespace qv::cli {
 namespace {
 
 constexpr long MaxCode = MaxChannel * 256 + 255;
-constexpr int MaxWord = 0xFFFF;
 constexpr int AdministratorWord = 33;  // ChSystem: 1 while an administrator is signed in
 
 }  // namespace
@@ -69,8 +69,9 @@ SetRange SettableRange(ParamCode code) {
     return r;
   }
   r.allowed = true;
-  r.min = e.min;
-  r.max = e.max == MaxByItems ? MaxWord : e.max;
+  const PositionRange positions = PositionsOf(code);
+  r.min = positions.min;
+  r.max = positions.max;
   return r;
 }
 

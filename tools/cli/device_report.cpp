@@ -47,7 +47,7 @@ int ReportParam(std::ostream& out, std::ostream& err, std::string_view name, con
     for (std::size_t i = 0; i < rows.size(); ++i) {
       JsonDeviceStart(out, i, rows[i]);
       if (rows[i].outcome == Outcome::Ok)
-        out << ",\"parameter\":" << ParamJson(code, words[i]) << '}';
+        out << ",\"parameter\":" << ParamJson(code, words[i], a.lang) << '}';
       else
         JsonDeviceError(out, rows[i]);
     }
@@ -59,17 +59,18 @@ int ReportParam(std::ostream& out, std::ostream& err, std::string_view name, con
         continue;
       }
       if (rows.size() > 1) out << rows[i].device << '\t';
-      out << ParamLine(code, words[i]) << '\n';
+      out << ParamLine(code, words[i], a.lang) << '\n';
     }
   }
   return EndReport(out, a, rows);
 }
 
 void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs,
-                     const std::string& nameA, const std::string& nameB) {
+                     const std::string& nameA, const std::string& nameB, TextLanguage lang) {
   out << "\"differences\":[";
   for (std::size_t n = 0; n < diffs.size(); ++n)
-    out << (n ? "," : "") << DifferenceJson(diffs[n].code, diffs[n].a, diffs[n].b, nameA, nameB);
+    out << (n ? "," : "")
+        << DifferenceJson(diffs[n].code, diffs[n].a, diffs[n].b, nameA, nameB, lang);
   out << ']';
 }
 
@@ -86,7 +87,7 @@ int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view nam
         continue;
       }
       out << ',';
-      JsonDifferences(out, diffs[i], "file", "device");
+      JsonDifferences(out, diffs[i], "file", "device", a.lang);
       out << '}';
     }
     out << "]}\n";
@@ -106,7 +107,7 @@ int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view nam
           headed = true;
         }
         if (rows.size() > 1) out << rows[i].device << '\t';
-        out << DifferenceLine(d.code, d.a, d.b) << '\n';
+        out << DifferenceLine(d.code, d.a, d.b, a.lang) << '\n';
       }
     }
   }

@@ -33,7 +33,7 @@ int ReportParam(std::ostream& out, std::ostream& err, std::string_view name, con
 
 // "differences":[..] of one comparison, each side named.
 void JsonDifferences(std::ostream& out, const std::vector<WordDifference>& diffs,
-                     const std::string& nameA, const std::string& nameB);
+                     const std::string& nameA, const std::string& nameB, TextLanguage lang);
 // A file compared with each device (diff and restore): diffs[i] the words device i differs in.
 int ReportDifferences(std::ostream& out, std::ostream& err, std::string_view name,
                       const CommonArgs& a, const std::vector<DeviceRow>& rows,

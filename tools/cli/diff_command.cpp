@@ -34,14 +34,14 @@ int DiffFiles(const CommonArgs& a, const PresetInput& first, const PresetInput& 
   if (a.json) {
     out << "{\"command\":\"diff\",\"first\":" << JsonString(a.positional[0])
         << ",\"second\":" << JsonString(a.positional[1]) << ',';
-    JsonDifferences(out, diffs, "first", "second");
+    JsonDifferences(out, diffs, "first", "second", a.lang);
     out << "}\n";
   } else {
     if (diffs.empty())
       out << "the two files carry the same words\n";
     else
       out << DifferenceHead("first file", "second file") << '\n';
-    for (const WordDifference& d : diffs) out << DifferenceLine(d.code, d.a, d.b) << '\n';
+    for (const WordDifference& d : diffs) out << DifferenceLine(d.code, d.a, d.b, a.lang) << '\n';
   }
   out.flush();
   return diffs.empty() ? 0 : 1;

@@ -59,7 +59,7 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
       }
       out << ",\"parameters\":[";
       for (std::size_t n = 0; n < codes.size(); ++n)
-        out << (n ? ",\n" : "\n") << ParamJson(codes[n], words[i][n]);
+        out << (n ? ",\n" : "\n") << ParamJson(codes[n], words[i][n], a.lang);
       out << "]}";
     }
     out << "]}\n";
@@ -71,7 +71,7 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
       }
       if (rows.size() > 1) out << "# " << rows[i].device << '\n';
       for (std::size_t n = 0; n < codes.size(); ++n)
-        out << ParamLine(codes[n], words[i][n]) << '\n';
+        out << ParamLine(codes[n], words[i][n], a.lang) << '\n';
     }
   }
   return EndReport(out, a, rows);

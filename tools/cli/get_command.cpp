@@ -40,7 +40,7 @@ int RunGet(Args args, std::ostream& out, std::ostream& err) {
         words[i] = s.model().Word(*code);
         s.Finish(Outcome::Ok,
                  (IsPasswordCode(*code) ? std::string("**") : std::to_string(words[i])) + " " +
-                     WordText(*code, words[i]));
+                     WordText(*code, words[i], a.lang));
       });
 
   return ReportParam(out, err, GetName, a, *code, rows, words);

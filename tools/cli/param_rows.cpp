@@ -21,33 +21,34 @@ std::string NamesJson(ParamCode code) {
          ",\"name\":" + JsonString(ParamName(code));
 }
 
-std::string ValueJson(ParamCode code, int word) {
+std::string ValueJson(ParamCode code, int word, TextLanguage lang) {
   const std::string w = IsPasswordCode(code) ? std::string("null") : std::to_string(word);
-  return "\"word\":" + w + ",\"text\":" + JsonString(WordText(code, word));
+  return "\"word\":" + w + ",\"text\":" + JsonString(WordText(code, word, lang));
 }
 
-std::string Side(ParamCode code, std::optional<int> w) {
+std::string Side(ParamCode code, std::optional<int> w, TextLanguage lang) {
   if (!w) return "-";
-  return WordShown(code, *w) + " " + WordText(code, *w);
+  return WordShown(code, *w) + " " + WordText(code, *w, lang);
 }
 
-std::string SideJson(ParamCode code, std::optional<int> w) {
+std::string SideJson(ParamCode code, std::optional<int> w, TextLanguage lang) {
   if (!w) return "null";
-  return "{" + ValueJson(code, *w) + "}";
+  return "{" + ValueJson(code, *w, lang) + "}";
 }
 
 }  // namespace
 
-std::string ParamLine(ParamCode code, int word) {
-  return Names(code) + "\t" + WordShown(code, word) + "\t" + WordText(code, word);
+std::string ParamLine(ParamCode code, int word, TextLanguage lang) {
+  return Names(code) + "\t" + WordShown(code, word) + "\t" + WordText(code, word, lang);
 }
 
-std::string ParamJson(ParamCode code, int word) {
-  return "{" + NamesJson(code) + "," + ValueJson(code, word) + "}";
+std::string ParamJson(ParamCode code, int word, TextLanguage lang) {
+  return "{" + NamesJson(code) + "," + ValueJson(code, word, lang) + "}";
 }
 
-std::string DifferenceLine(ParamCode code, std::optional<int> a, std::optional<int> b) {
-  return Names(code) + "\t" + Side(code, a) + "\t" + Side(code, b);
+std::string DifferenceLine(ParamCode code, std::optional<int> a, std::optional<int> b,
+                           TextLanguage lang) {
+  return Names(code) + "\t" + Side(code, a, lang) + "\t" + Side(code, b, lang);
 }
 
 std::string DifferenceHead(const std::string& nameA, const std::string& nameB) {
@@ -55,9 +56,9 @@ std::string DifferenceHead(const std::string& nameA, const std::string& nameB) {
 }
 
 std::string DifferenceJson(ParamCode code, std::optional<int> a, std::optional<int> b,
-                           const std::string& nameA, const std::string& nameB) {
-  return "{" + NamesJson(code) + "," + JsonString(nameA) + ":" + SideJson(code, a) + "," +
-         JsonString(nameB) + ":" + SideJson(code, b) + "}";
+                           const std::string& nameA, const std::string& nameB, TextLanguage lang) {
+  return "{" + NamesJson(code) + "," + JsonString(nameA) + ":" + SideJson(code, a, lang) + "," +
+         JsonString(nameB) + ":" + SideJson(code, b, lang) + "}";
 }
 
 }  // namespace qv::cli

@@ -1,7 +1,7 @@
 #pragma once
-// The window's own value texts for the room service: the value display's conversion by the
-// parameter's kind, the item of an option box, the chosen button's value, and the reverse, a
-// shown text ("+6dB", "Off", "AUX") back to its position.
+// The window's own value texts for the room service, as the parameter model defines them for the
+// window, the tool and the service alike: a position shown in the language asked for, and a shown
+// text ("+6dB", "Off", "AUX") back to its position within what the service may set.
 #include "service/param_texts.h"
 
 namespace qv::roomd {
