@@ -110,6 +110,7 @@ class FaultLine {
   }
   // Whether the fault meant for the middle of the transfer has happened.
   bool Struck() const { return struck_; }
+  // Bytes the program was sent: the device's, relayed, or the flood's.
   std::uint64_t BytesToProgram() const { return toProgram_; }
 
  private:
@@ -293,6 +294,7 @@ class FaultLine {
             const ssize_t n = ::write(peer_, noise_.data() + noiseAt_, noise_.size() - noiseAt_);
             if (n <= 0) break;
             noiseAt_ = (noiseAt_ + static_cast<std::size_t>(n)) % noise_.size();
+            toProgram_ += static_cast<std::uint64_t>(n);
           }
         } else if (fault_ == Fault::RandomBytes && now >= nextBurst) {
           nextBurst = now + std::chrono::milliseconds(RandomEveryMs);
