@@ -19,7 +19,6 @@
 #include "link/status_window.h"
 #include "link/wire_protocol.h"
 #include "model/model.h"
-#include "platform/dialogs.h"
 #include "platform/timer.h"
 #include "platform/transport.h"
 
@@ -84,7 +83,6 @@ struct LinkFields {
   HidPort* hid = nullptr;
   SerialPort* serial = nullptr;
   TcpPort* tcp = nullptr;
-  Dialogs* dialogs = nullptr;
   Timer* Timer1 = nullptr;     // connect attempts, 1000 ms
   Timer* Timer2 = nullptr;     // block transfer, 20 ms
   Timer* HoldTimer = nullptr;  // keep-alive, queue drain, save/load waits, 25 ms
@@ -157,13 +155,12 @@ class Link : public ModelHooks, private LinkFields {
   LinkUi& ui;
 
   // --- wiring ---
-  // The transports (null: not available) and where the link's messages go. Attach before the
-  // link controller is made.
-  void Attach(HidPort* hidPort, SerialPort* serialPort, TcpPort* tcpPort, Dialogs* messages) {
+  // The transports (null: not available). Attach before the link controller is made. What the
+  // user is told goes to the observers (LinkNoticed); LinkMessages shows it in message boxes.
+  void Attach(HidPort* hidPort, SerialPort* serialPort, TcpPort* tcpPort) {
     hid = hidPort;
     serial = serialPort;
     tcp = tcpPort;
-    dialogs = messages;
   }
   // Observers get the link's events until removed; they must outlive their registration.
   void AddObserver(LinkObserver& observer);
@@ -262,7 +259,11 @@ class Link : public ModelHooks, private LinkFields {
   void ApplyReply(const DecodedReply& reply);
 
   // Status texts (link_status.cpp).
-  void ShowBilingualMessage(const std::string& chinese, const std::string& english);
+  // The user is to be told: the observers hear of it with the step's other events.
+  void Notice(LinkNotice notice) {
+    notes_.push_back({Note::What::Noticed, LinkOperation::Connect, LinkReason::None,
+                      VolumeBar::Music, 0, notice});
+  }
   void ShowLinkStatus(StatusKind kind, const std::string& text, int percent);
 
   void RaiseLinkEvent(LinkEvent event) {
@@ -279,11 +280,12 @@ class Link : public ModelHooks, private LinkFields {
   void Deliver();
 
   struct Note {
-    enum class What { Finished, Failed, Pushed } what;
+    enum class What { Finished, Failed, Pushed, Noticed } what;
     LinkOperation operation = LinkOperation::Connect;
     LinkReason reason = LinkReason::None;
     VolumeBar bar = VolumeBar::Music;
     int value = 0;
+    LinkNotice notice = LinkNotice::SaveDone;
   };
   std::vector<LinkObserver*> observers_;
   std::vector<Note> notes_;

@@ -7,7 +7,7 @@
 // LinkObserver (AddObserver): the phase with its port or progress, each operation finished or
 // failed with its reason, values the device pushes.
 //
-// Wiring: the Link's transports and dialogs are attached before the controller is made; the
+// Wiring: the Link's transports are attached before the controller is made; the
 // controller then points the Link at the window's timers, takes the transports' callbacks and the
 // Link's event hook, and gives them back when it goes.
 #include <string>
@@ -95,7 +95,6 @@ class LinkController {
   void Status(StatusKind kind, int percent);
   void StopTimers();
   void SaveDone();
-  void Box(const std::string& text, const std::string& caption);
 
   Link& link_;
   LinkWindow& window_;

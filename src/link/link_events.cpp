@@ -2,11 +2,6 @@
 #include "link/link_controller.h"
 
 namespace qv {
-namespace {
-
-constexpr const char* ChineseCaption = "提示";
-
-}  // namespace
 
 void LinkController::Label(const std::string& english, const std::string& chinese) {
   SetBilingualText(link_.ui.LinkLabel(), link_.UiLanguage(), english, chinese);
@@ -21,10 +16,6 @@ void LinkController::StopTimers() {
   window_.Timer2->SetEnabled(false);
   window_.Timer1->SetEnabled(false);
   window_.HoldTimer->SetEnabled(false);
-}
-
-void LinkController::Box(const std::string& text, const std::string& caption) {
-  if (link_.dialogs) link_.dialogs->MessageBox(text, caption, BoxButtons::Ok);
 }
 
 void LinkController::SaveDone() {
@@ -45,13 +36,7 @@ void LinkController::SaveDone() {
   // No slot selected: no name to show.
   const bool slot = remembered >= 0 && remembered < static_cast<int>(ModeNameCount);
   k.ui.SetPresetModeName(slot ? k.ModeNames[remembered] : std::string());
-
-  if (k.UiLanguage() == 1)
-    Box("保存成功!", ChineseCaption);
-  else if (k.NonChineseLocale() == 1)
-    Box("Save Successfully!", "Confirm");
-  else
-    k.ShowBilingualMessage("保存成功!", "Save Successfully!");
+  k.Notice(LinkNotice::SaveDone);
 }
 
 void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
@@ -154,8 +139,7 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       k.WentOffline(why == LinkReason::None ? LinkReason::Disconnected : why);
       Label("OffLine", "设备未连接");
-      if (k.LinkState == LinkState::Found)
-        k.ShowBilingualMessage("已断开连接!", "Device Disconnected!");
+      if (k.LinkState == LinkState::Found) k.Notice(LinkNotice::Disconnected);
       break;
 
     case LinkEvent::Failure:
@@ -169,10 +153,7 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       }
       // The scan the link label has been showing ends with its result.
       Label("Link failure!", "连接失败!");
-      if (k.UiLanguage() == 1)
-        Box("连接失败!", ChineseCaption);
-      else if (k.NonChineseLocale() == 1)
-        Box("Link failure!", "prompt");
+      k.Notice(LinkNotice::ConnectFailed);
       break;
 
     case LinkEvent::OtherModel:
@@ -181,10 +162,7 @@ void LinkController::HandleLinkEvent(LinkEvent event, LinkReason why) {
       k.WentOffline(LinkReason::OtherModel);
       if (k.LinkState == LinkState::Online) k.LinkState = LinkState::Found;
       Label("OffLine", "设备未连接");
-      if (k.UiLanguage() == 1)
-        Box("设备型号不一致!", ChineseCaption);
-      else if (k.NonChineseLocale() == 1)
-        Box("Equipment model is different!", "prompt");
+      k.Notice(LinkNotice::OtherModel);
       Status(StatusKind::Offline, 0);
       break;
 

@@ -72,6 +72,17 @@ enum class LinkOperation {
 
 const char* OperationName(LinkOperation operation);
 
+// What the link has the user told, in the system's own messages; a front-end with message boxes
+// shows them (LinkMessages), others may log them or leave them.
+enum class LinkNotice {
+  SaveDone,         // the device saved a slot: "Save Successfully!"
+  Disconnected,     // a link that had a transport was dropped: "Device Disconnected!"
+  ConnectFailed,    // a connect from off-line mode found no device: "Link failure!"
+  OtherModel,       // the device is of another model: "Equipment model is different!"
+  ChangesSent,      // every write of a bulk change has been sent: "Successful change!"
+  UsbAccessDenied,  // the processor is on USB but this user may not open it (with the fix)
+};
+
 class LinkObserver {
  public:
   virtual ~LinkObserver() = default;
@@ -84,6 +95,8 @@ class LinkObserver {
   }
   // The device pushed a normal volume on its own (stored before this event).
   virtual void DeviceValuePushed(VolumeBar bar, int value) { (void)bar, (void)value; }
+  // Something the user is told of, after the other events of the same step.
+  virtual void LinkNoticed(LinkNotice notice) { (void)notice; }
 };
 
 }  // namespace qv

@@ -175,6 +175,9 @@ void Link::Deliver() {
         case Note::What::Pushed:
           o->DeviceValuePushed(n.bar, n.value);
           break;
+        case Note::What::Noticed:
+          o->LinkNoticed(n.notice);
+          break;
       }
     }
   }

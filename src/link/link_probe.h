@@ -22,13 +22,13 @@ struct LinkProbe {
   static void SendLinkCommand(Link& link, std::uint8_t code) { link.SendLinkCommand(code); }
   static void NewScrambleKey(Link& link) { link.NewScrambleKey(); }
   static void SetSaveName(Link& link, const std::string& name) { link.SetSaveName(name); }
-  static void DrainQueue(Link& link) { link.DrainQueue(); }
+  // As the HoldTimer runs it: one entry into the link, its events delivered at the end.
+  static void DrainQueue(Link& link) {
+    const Link::Entry entry(link);
+    link.DrainQueue();
+  }
   static void ShowLinkStatus(Link& link, int kind, const std::string& text, int percent) {
     link.ShowLinkStatus(static_cast<StatusKind>(kind), text, percent);
-  }
-  static void ShowBilingualMessage(Link& link, const std::string& chinese,
-                                   const std::string& english) {
-    link.ShowBilingualMessage(chinese, english);
   }
   static void RaiseLinkEvent(Link& link, LinkEvent event) { link.RaiseLinkEvent(event); }
 };

@@ -92,7 +92,7 @@ void Link::DrainQueue() {
     SendFrame(CmdWrite, SendQueue[0].code, SendQueue[0].word);
     if (NotifyWhenDrained && QueueCount == 0) {
       NotifyWhenDrained = false;
-      ShowBilingualMessage("更改成功!", "Successful change!");
+      Notice(LinkNotice::ChangesSent);
     }
     return;
   }

@@ -1,11 +1,7 @@
-// The link label, the status window and messages in the current interface language.
+// The link label and the status window in the current interface language.
 #include "link/link.h"
 
 namespace qv {
-
-void Link::ShowBilingualMessage(const std::string& chinese, const std::string& english) {
-  if (dialogs) dialogs->ShowMessage(UiLanguage() == 1 ? chinese : english);
-}
 
 void Link::ShowLinkStatus(StatusKind kind, const std::string& text, int percent) {
   const bool chinese = UiLanguage() == 1;

@@ -3,7 +3,6 @@
 
 #include "link/hid_devices.h"
 #include "link/link_controller.h"
-#include "link/usb_access.h"
 
 namespace qv {
 
@@ -49,7 +48,7 @@ void LinkController::SelectHidDevice(int last) {
   const bool tell = denied && deniedPath_ != found->path;
   deniedPath_ = denied ? found->path : std::string();
   if (hid && hid->IsOpen()) hid->Open({});
-  if (tell) link_.ShowBilingualMessage(UsbAccessDeniedChinese, UsbAccessDeniedEnglish);
+  if (tell) link_.Notice(LinkNotice::UsbAccessDenied);
   if (link_.Transport != Transport::Usb) return;
   if (!mayConnect) {
     // The device found before has gone: a Connect scans again.

@@ -35,7 +35,11 @@ DeviceStack::DeviceStack(LinkUi& ui, Settings& settings, Dialogs* dialogs,
   if (options.usb) hid_ = std::make_unique<HidapiPort>();
   if (options.serial) serial_ = std::make_unique<QtSerialPort>();
   if (options.tcp) tcp_ = std::make_unique<QtTcpPort>();
-  link_.Attach(hid_.get(), serial_.get(), tcp_.get(), dialogs);
+  link_.Attach(hid_.get(), serial_.get(), tcp_.get());
+  if (dialogs) {
+    messages_ = std::make_unique<LinkMessages>(link_, *dialogs);
+    link_.AddObserver(*messages_);
+  }
 
   if (!system) {
     ownMachine_ = std::make_unique<QtSystemInfo>(settings_);
@@ -54,6 +58,7 @@ DeviceStack::DeviceStack(LinkUi& ui, Settings& settings, Dialogs* dialogs,
 DeviceStack::~DeviceStack() {
   controller_.reset();
   window_.reset();
+  if (messages_) link_.RemoveObserver(*messages_);
   model_.hooks = nullptr;
 }
 

@@ -6,7 +6,8 @@
 // their link through this class, so the wiring exists once.
 //
 // The caller supplies what the link shows (LinkUi), the settings, and the dialogs the link's
-// messages go to; they must outlive the stack. Nothing is shared between stacks: a process may
+// messages go to (a LinkMessages observer on the link shows them; none: no messages); they must
+// outlive the stack. Nothing is shared between stacks: a process may
 // hold several, each reaching its own processor, all on the one event loop of the thread that
 // made them.
 //
@@ -17,6 +18,7 @@
 
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/link_messages.h"
 #include "link/link_window.h"
 #include "model/model.h"
 #include "platform/dialogs.h"
@@ -72,6 +74,7 @@ class DeviceStack {
   Settings& settings_;
   Model model_;
   Link link_;
+  std::unique_ptr<LinkMessages> messages_;
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<HidapiPort> hid_;
   std::unique_ptr<QtSerialPort> serial_;

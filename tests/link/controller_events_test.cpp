@@ -164,8 +164,18 @@ TEST_F(OnlineTest, SaveWaitEndsWithSaveDoneAndRefilledSlotLists) {
   EXPECT_EQ(rig.ui.statusCalls.back().label, "Status:Save Waiting...");
   Probe(rig.link).ModeNames[4] = "Party           ";
 
+  // The message comes once the step is done: behind it the link is online and the lists are
+  // refilled, and the keep-alive goes on while it is open.
+  bool onlineBehindTheBox = false;
+  std::size_t itemsBehindTheBox = 0;
+  rig.dialogs.WhileOpen = [&](const ShownDialog&) {
+    onlineBehindTheBox = rig.link.State() == LinkState::Online && rig.window.HoldTimer->Enabled();
+    itemsBehindTheBox = rig.ui.sysModeItems.size();
+  };
   rig.device.Send(Transport::Tcp, StatusReply(SerialSync, 2), 1);
   rig.HoldTicks(1);
+  EXPECT_TRUE(onlineBehindTheBox);
+  EXPECT_EQ(itemsBehindTheBox, 10u);
   EXPECT_EQ(Probe(rig.link).LinkState, LinkState::Online);
   EXPECT_EQ(rig.ui.linkLabel.Caption(), "The device is connected");
   EXPECT_FALSE(rig.ui.statusCalls.back().visible);

@@ -13,6 +13,7 @@
 
 #include "link/hid_devices.h"
 #include "link/link_controller.h"
+#include "link/link_messages.h"
 #include "link/link_probe.h"
 #include "link_fakes.h"
 #include "platform/manual_clock.h"
@@ -282,7 +283,7 @@ struct ControllerRig {
     Probe(link).hid = &hid;
     Probe(link).serial = &serial;
     Probe(link).tcp = &tcp;
-    Probe(link).dialogs = &dialogs;
+    link.AddObserver(messages);
     model.hooks = &link;
     device.toSerial = [this](const Bytes& b) {
       if (serial.OnBytes && serial.IsOpen()) serial.OnBytes(b);
@@ -317,6 +318,7 @@ struct ControllerRig {
   RecordingLinkUi ui;
   Link link{model, ui};
   ScriptedDialogs dialogs;
+  LinkMessages messages{link, dialogs};  // the link's messages in the dialogs
   DeviceSerial serial{device};
   DeviceTcp tcp{device};
   DeviceHid hid{device};

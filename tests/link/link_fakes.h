@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/link_messages.h"
 #include "link/link_probe.h"
 #include "link/link_ui.h"
 #include "platform/scripted_dialogs.h"
@@ -153,7 +154,7 @@ struct LinkRig {
     Probe(link).hid = &hid;
     Probe(link).serial = &serial;
     Probe(link).tcp = &tcp;
-    Probe(link).dialogs = &dialogs;
+    link.AddObserver(messages);
     Probe(link).Timer1 = &timer1;
     Probe(link).Timer2 = &timer2;
     Probe(link).HoldTimer = &holdTimer;
@@ -175,6 +176,7 @@ struct LinkRig {
   FakeSerial serial;
   FakeTcp tcp;
   ScriptedDialogs dialogs;
+  LinkMessages messages{link, dialogs};  // the link's messages in the dialogs
   FakeTimer timer1{1000}, timer2{20}, holdTimer{25};
 };
 

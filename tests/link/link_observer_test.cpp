@@ -18,14 +18,27 @@ struct Heard {
   };
   std::vector<Failure> failed;
   std::vector<std::pair<VolumeBar, int>> pushed;
+  std::vector<LinkNotice> notices;
+  std::vector<std::string> order;  // "status", "finished", "failed", "notice" as heard
 };
 
 class RecordingObserver : public LinkObserver {
  public:
-  void LinkStatusChanged(const LinkStatus& s) override { heard.statuses.push_back(s); }
-  void OperationFinished(LinkOperation op) override { heard.finished.push_back(op); }
+  void LinkStatusChanged(const LinkStatus& s) override {
+    heard.statuses.push_back(s);
+    heard.order.push_back("status");
+  }
+  void OperationFinished(LinkOperation op) override {
+    heard.finished.push_back(op);
+    heard.order.push_back("finished");
+  }
   void OperationFailed(LinkOperation op, LinkReason reason, const BilingualText& text) override {
     heard.failed.push_back({op, reason, text});
+    heard.order.push_back("failed");
+  }
+  void LinkNoticed(LinkNotice notice) override {
+    heard.notices.push_back(notice);
+    heard.order.push_back("notice");
   }
   void DeviceValuePushed(VolumeBar bar, int value) override {
     heard.pushed.emplace_back(bar, value);
@@ -213,6 +226,59 @@ TEST_F(LinkObserverTest, ADisconnectIsHeardOnceAndEndsNoOperation) {
   EXPECT_EQ(Last().reason, LinkReason::Disconnected);
   EXPECT_TRUE(observer.heard.failed.empty());
   EXPECT_EQ(rig.device.CountLinkCommands(LinkBye), 1);
+}
+
+// What the user is to be told comes as a notice, after the other events of its step, and never
+// from the link itself: the rig's LinkMessages shows it.
+TEST_F(LinkObserverTest, NoticesComeAfterTheStepsOtherEvents) {
+  ConnectOnline();
+  rig.controller->SaveSlot(2, "Club", "Club            ");
+  observer.heard = {};
+  rig.clock.Advance(10000);
+  EXPECT_EQ(observer.heard.notices, std::vector<LinkNotice>{LinkNotice::SaveDone});
+  EXPECT_EQ(observer.heard.order, (std::vector<std::string>{"status", "finished", "notice"}));
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"Save Successfully!"});
+
+  observer.heard = {};
+  rig.controller->Disconnect();
+  EXPECT_EQ(observer.heard.notices, std::vector<LinkNotice>{LinkNotice::Disconnected});
+  EXPECT_EQ(observer.heard.order.back(), "notice");
+  const std::vector<std::string> shown{"Save Successfully!", "Device Disconnected!"};
+  EXPECT_EQ(rig.dialogs.Texts(), shown);
+
+  // Without the messages observer nothing is shown.
+  rig.link.RemoveObserver(rig.messages);
+  rig.controller->Connect();
+  ASSERT_TRUE(rig.RunUntilOnline());
+  rig.controller->Disconnect();
+  EXPECT_EQ(observer.heard.notices.back(), LinkNotice::Disconnected);
+  EXPECT_EQ(rig.dialogs.Texts(), shown);
+}
+
+TEST_F(LinkObserverTest, FailuresToConnectAreNoticed) {
+  struct Case {
+    const char* what;
+    int helloStatus;
+    bool silent;
+    LinkNotice notice;
+  };
+  const Case cases[] = {
+      {"no device", 2, true, LinkNotice::ConnectFailed},
+      {"other model", 15, false, LinkNotice::OtherModel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ControllerRig r;
+    RecordingObserver o;
+    r.link.AddObserver(o);
+    r.device.silent = c.silent;
+    r.device.helloStatus = c.helloStatus;
+    r.Create();
+    r.clock.Advance(10000);
+    EXPECT_EQ(o.heard.notices, std::vector<LinkNotice>{c.notice});
+    EXPECT_EQ(o.heard.order.back(), "notice");
+    EXPECT_EQ(r.link.Reported().phase, LinkPhase::Offline);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link_probe.h"
+#include "link/usb_access.h"
 #include "link_fakes.h"
 
 namespace qv::test {
@@ -89,12 +90,31 @@ TEST_F(LinkStatusTest, DoneHidesTheWindowAndFailuresLeaveIt) {
   EXPECT_EQ(Probe(rig.link).SaveProgress, 0);
 }
 
+// The plain messages of the link's notices follow the interface language, whatever the locale.
 TEST_F(LinkStatusTest, MessagesFollowTheInterfaceLanguage) {
-  LinkProbe::ShowBilingualMessage(rig.link, "已断开连接!", "Device Disconnected!");
-  rig.ui.language = 1;
-  LinkProbe::ShowBilingualMessage(rig.link, "已断开连接!", "Device Disconnected!");
-  EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{"Device Disconnected!", "已断开连接!"}));
-  EXPECT_FALSE(rig.dialogs.Shown[0].isBox);
+  struct Case {
+    LinkNotice notice;
+    const char* english;
+    const char* chinese;
+  };
+  const Case cases[] = {
+      {LinkNotice::Disconnected, "Device Disconnected!", "已断开连接!"},
+      {LinkNotice::ChangesSent, "Successful change!", "更改成功!"},
+      {LinkNotice::UsbAccessDenied, UsbAccessDeniedEnglish, UsbAccessDeniedChinese},
+  };
+  for (const Case& c : cases) {
+    for (int locale : {0, 1}) {
+      rig.dialogs.Clear();
+      rig.ui.nonChineseLocale = locale;
+      rig.ui.language = 0;
+      rig.messages.LinkNoticed(c.notice);
+      rig.ui.language = 1;
+      rig.messages.LinkNoticed(c.notice);
+      EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{c.english, c.chinese}));
+      ASSERT_EQ(rig.dialogs.Shown.size(), 2u);
+      EXPECT_FALSE(rig.dialogs.Shown[0].isBox);
+    }
+  }
 }
 
 }  // namespace

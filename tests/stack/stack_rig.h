@@ -14,6 +14,7 @@
 
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/link_messages.h"
 #include "link/link_probe.h"
 #include "link/link_ui.h"
 #include "link/link_window.h"
@@ -96,7 +97,7 @@ class LinkStack {
   LinkStack(ManualClock& clock, LinkUi& ui, Line line = Line::Tcp, sim::InProcessConfig config = {})
       : clock(clock), processor(clock, config), link(model, ui), window(clock) {
     model.hooks = &link;
-    Probe(link).dialogs = &dialogs;
+    link.AddObserver(messages);
     Probe(link).serial = &processor.serial();
     Probe(link).tcp = &processor.tcp();
     if (line == Line::Tcp) machine.ports = {"/dev/ttyS0"};
@@ -160,6 +161,7 @@ class LinkStack {
   Model model;
   Link link;
   ScriptedDialogs dialogs;
+  LinkMessages messages{link, dialogs};  // the link's messages in the dialogs
   MemorySettings settings;
   StackMachine machine;
   LinkWindow window;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "link/link_messages.h"
 #include "link/link_probe.h"
 #include "model/model.h"
 #include "platform/manual_clock.h"
@@ -23,7 +24,7 @@ struct WindowParts {
       : metrics(std::move(labelMetrics)) {
     ui.Attach(window);
     model.hooks = &link;
-    Probe(link).dialogs = &dialogs;
+    link.AddObserver(messages);
   }
 
   ManualClock clock;
@@ -32,6 +33,7 @@ struct WindowParts {
   WindowLinkUi ui{form};
   Link link{model, ui};
   ScriptedDialogs dialogs;
+  LinkMessages messages{link, dialogs};  // the link's messages in the dialogs
   std::unique_ptr<const LabelMetrics> metrics;
   MainWindow window{model, link, form, dialogs, *metrics};
 };

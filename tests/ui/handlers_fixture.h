@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/link_fakes.h"
+#include "link/link_messages.h"
 #include "link/link_probe.h"
 #include "model/model.h"
 #include "platform/manual_clock.h"
@@ -53,7 +54,7 @@ class HandlersWindow : public ::testing::Test {
   HandlersWindow() {
     ui.Attach(window);
     model.hooks = &link;
-    Probe(link).dialogs = &dialogs;
+    link.AddObserver(messages);
     Probe(link).serial = &serial;
     serial.open = false;  // closed until the link opens it
   }
@@ -78,6 +79,7 @@ class HandlersWindow : public ::testing::Test {
   WindowLinkUi ui{form};
   RecordingLink link{model, ui};
   ScriptedDialogs dialogs;
+  LinkMessages messages{link, dialogs};  // the link's messages in the dialogs
   FakeSerial serial;
   EstimatedLabelMetrics metrics;
   MainWindow window{model, link, form, dialogs, metrics};

@@ -10,6 +10,7 @@
 #include "device_report.h"
 #include "device_runner.h"
 #include "json_text.h"
+#include "model/param_codes.h"
 
 namespace qv::cli {
 namespace {
@@ -20,12 +21,10 @@ constexpr std::string_view InfoSynopsis =
     "  connects to each device (hello and full download) and prints its identifier, software\n"
     "  version, current and power-up preset slot and the ten slot names\n";
 
-constexpr std::size_t SlotCount = 10;  // the device's preset slots
-
 struct Facts {
   std::string identifier, version;
   int current = 0, powerUp = 0;
-  std::array<std::string, SlotCount> slotNames;
+  std::array<std::string, PresetSlotCount> slotNames;
 };
 
 std::string SlotText(const Facts& f, int slot) {
