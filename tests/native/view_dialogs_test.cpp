@@ -10,9 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "link/link_controller.h"
+#include "link/link_messages.h"
+#include "link/link_probe.h"
 #include "native/qt_clock.h"
 #include "native/qt_dialogs.h"
 #include "qt_wait.h"
+#include "sim/inproc/sim_processor.h"
 
 namespace qv::test {
 namespace {
@@ -176,6 +180,68 @@ TEST(QtDialogs, TimersRunWhileABoxOpenedInsideATickIsOpen) {
   const int stopped = holdTicks;
   Settle(30);
   EXPECT_EQ(holdTicks, stopped);
+}
+
+// The link's own box on the real clock and dialogs: "Save Successfully!" opens from inside the
+// HoldTimer tick that took the processor's acknowledgement, once the processor has saved and the
+// link is online again; while it is open the keep-alive goes on and is answered.
+TEST(QtDialogs, LinkSaveBoxKeepsTheLinkAlive) {
+  class EnglishMachine : public NullLinkUi {
+   public:
+    int NonChineseLocale() const override { return 1; }
+  };
+  QtClock clock;
+  sim::InProcessConfig config;
+  config.device.busyMs = 150;
+  sim::SimProcessor processor(clock, config);
+  Model model;
+  EnglishMachine ui;
+  Link link(model, ui);
+  model.hooks = &link;
+  link.Attach(nullptr, nullptr, &processor.tcp());
+  LinkWindow window(clock);
+  LinkController controller(link, window);
+  auto parent = std::make_unique<QWidget>();
+  QtDialogs dialogs("Software[Quelvox]", parent.get());
+  LinkMessages messages(link, dialogs);
+  link.AddObserver(messages);
+
+  // Linked over TCP without the whole download: hello, acknowledgement, online.
+  window.IPstrEdit = "127.0.0.1";
+  window.IPPortStrEdit = "5000";
+  Probe(link).Transport = Transport::Tcp;
+  controller.TcpBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return processor.tcp().IsActive(); }));
+  LinkProbe::SendLinkCommand(link, LinkHello);
+  ASSERT_TRUE(WaitFor([&] { return Probe(link).StatusSeen; }));
+  controller.HandleLinkEvent(LinkEvent::Online);
+  ASSERT_EQ(link.State(), LinkState::Online);
+
+  QString caption, text;
+  bool savedBehindTheBox = false, onlineBehindTheBox = false, aliveWhileOpen = false;
+  WhenBoxOpens(
+      [&](QMessageBox& box) {
+        caption = box.windowTitle();
+        text = box.text();
+        savedBehindTheBox = processor.device().SlotName(1).substr(0, 4) == "Club";
+        onlineBehindTheBox = link.State() == LinkState::Online;
+        const auto handled = processor.device().counters().handled;
+        aliveWhileOpen =
+            WaitFor([&] { return processor.device().counters().handled >= handled + 3; });
+      },
+      QMessageBox::Ok);
+  link.SaveSlot(1, "Club", "Club            ");
+  ASSERT_TRUE(WaitFor([&] { return !text.isEmpty(); }));
+  EXPECT_EQ(text, "Save Successfully!");
+  EXPECT_EQ(caption, "Confirm");
+  EXPECT_TRUE(savedBehindTheBox);
+  EXPECT_TRUE(onlineBehindTheBox);
+  EXPECT_TRUE(aliveWhileOpen) << "keep-alives answered while the box was open";
+  Settle(200);
+  EXPECT_EQ(link.State(), LinkState::Online);
+  EXPECT_LT(Probe(link).WaitPeriods, 3);
+  link.RemoveObserver(messages);
+  model.hooks = nullptr;
 }
 
 }  // namespace
