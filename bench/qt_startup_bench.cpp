@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/link_messages.h"
 #include "model/model.h"
 #include "native/eq_import_view.h"
 #include "native/eq_painter.h"
@@ -95,6 +96,7 @@ struct ProgramWindow {
   WindowLinkUi ui{form};
   Link link{model, ui};
   ScriptedDialogs dialogs;
+  LinkMessages messages{link, dialogs};
   MemorySettings settings;
   QtLabelMetrics metrics;
   MainWindow window{model, link, form, dialogs, metrics};
@@ -109,7 +111,8 @@ struct ProgramWindow {
   ProgramWindow() {
     ui.Attach(window);
     model.hooks = &link;
-    link.Attach(nullptr, nullptr, nullptr, &dialogs);
+    link.Attach(nullptr, nullptr, nullptr);
+    link.AddObserver(messages);
     AttachModeButtons(window);
     AttachDevicePresets(window);
     AttachPresetFiles(window);
