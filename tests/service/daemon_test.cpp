@@ -151,6 +151,42 @@ TEST_F(DaemonTest, ChangesReachTheProcessorsAndThePanelsValuesReachTheSocket) {
   EXPECT_EQ(d.log().find(token), std::string::npos);
 }
 
+// The slot, factory and password operations end when the link's own operations end: stored
+// under its name, recalled and read again, restored, and the password in the processor.
+TEST_F(DaemonTest, SlotFactoryAndPasswordOperationsEndWithTheLinksOperations) {
+  auto a = Sim("a");
+  ASSERT_TRUE(a->Started());
+  WriteRooms("[rooms]\n" + Room("r101", *a));
+  DaemonProcess d(Dir());
+  int status = -1;
+  const auto made = d.RunCommand({"token", "add", "boss", "--role", "admin"}, &status);
+  ASSERT_EQ(status, 0);
+  const std::string token = QString::fromStdString(made.value_or("")).trimmed().toStdString();
+  ASSERT_TRUE(d.Start()) << d.log();
+  HttpClient http(d.port());
+  ASSERT_TRUE(AllIn(http, token, "online", OnlineMs)) << d.log();
+  auto ok = [&](const char* method, const std::string& path, const std::string& body) {
+    const auto r = http.Call(method, path, QByteArray::fromStdString(body), token);
+    if (!r) return std::string("no answer");
+    if (r->status != 200 || QJsonDocument::fromJson(r->body)["ok"] != true)
+      return std::to_string(r->status) + " " + r->body.toStdString();
+    return std::string("ok");
+  };
+  EXPECT_EQ(ok("POST", "/api/v1/rooms/r101/store", R"({"slot":3,"name":"Club"})"), "ok");
+  const auto room = http.Call("GET", "/api/v1/rooms/r101", {}, token);
+  ASSERT_TRUE(room);
+  EXPECT_EQ(QJsonDocument::fromJson(room->body)["slots"][2], "Club") << room->body.toStdString();
+  EXPECT_EQ(States(http, token).at("r101"), "online");
+
+  EXPECT_EQ(ok("POST", "/api/v1/rooms/r101/recall", R"({"slot":3})"), "ok");
+  EXPECT_EQ(States(http, token).at("r101"), "online");
+  EXPECT_EQ(ok("POST", "/api/v1/rooms/r101/factory-restore", ""), "ok");
+  EXPECT_EQ(ok("PUT", "/api/v1/rooms/r101/password", R"({"password":"246810"})"), "ok");
+  EXPECT_EQ(SimWord(*a, 0, 35), 2468);
+  EXPECT_EQ(SimWord(*a, 0, 36), 10);
+  EXPECT_EQ(States(http, token).at("r101"), "online");
+}
+
 TEST_F(DaemonTest, ARoomThatDropsComesBackAndAReloadLeavesTheOtherRoomsAlone) {
   auto a = Sim("a");
   auto b = Sim("b");

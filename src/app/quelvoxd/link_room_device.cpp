@@ -1,12 +1,12 @@
-// Transitional: the room device still reads the link state it was written against; it moves
-// to the link observer (link/link_observer.h) next.
+// The room device follows the link through its observer events alone: the phase (off-line,
+// connecting, downloading, online, busy) and progress, how each operation asked of the link
+// ended and why, and the values the device pushed.
 #include "link_room_device.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "link/link_controller.h"
-#include "link/link_probe.h"
 #include "link/wire_protocol.h"
 #include "native/hid_port.h"
 #include "native/serial_port.h"
@@ -84,16 +84,6 @@ class LinkRoomDevice::Ui : public NullLinkUi {
   LinkRoomDevice& owner_;
 };
 
-class LinkRoomDevice::Messages : public Dialogs {
- public:
-  void ShowMessage(const std::string& text) override { last = text; }
-  BoxAnswer MessageBox(const std::string& text, const std::string&, BoxButtons) override {
-    last = text;
-    return BoxAnswer::Ok;
-  }
-  std::string last;
-};
-
 // The machine lookups name exactly the room's serial line, and no adapter: a room is never taken
 // for a developer machine.
 class LinkRoomDevice::Machine : public SystemInfo {
@@ -107,7 +97,7 @@ class LinkRoomDevice::Machine : public SystemInfo {
 };
 
 LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address)
-    : address_(address), ui_(std::make_unique<Ui>(*this)), messages_(std::make_unique<Messages>()) {
+    : address_(address), ui_(std::make_unique<Ui>(*this)) {
   using namespace setting;
   using service::AddressKind;
   DeviceStackOptions options;
@@ -121,32 +111,10 @@ LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address)
   settings_.Set(LinkGroup, DevicePort, std::to_string(address.port));
   settings_.Set(LinkGroup, SerialPorts, "");
   machine_ = std::make_unique<Machine>(ports);
-  stack_ = std::make_unique<DeviceStack>(*ui_, settings_, messages_.get(), options, machine_.get());
+  // No dialogs: what the link has the user told reaches the service as the reasons of its events.
+  stack_ = std::make_unique<DeviceStack>(*ui_, settings_, nullptr, options, machine_.get());
   stack_->window().serialBaud = address.baud;
-
-  // Every acknowledgement is looked at as it is parsed, before a keep-alive can take the flag.
-  Link& k = stack_->link();
-  if (TcpPort* tcp = Probe(k).tcp) {
-    auto parse = tcp->OnBytes;
-    tcp->OnBytes = [this, parse](const Bytes& data) {
-      if (parse) parse(data);
-      AfterInput();
-    };
-  }
-  if (SerialPort* serial = Probe(k).serial) {
-    auto parse = serial->OnBytes;
-    serial->OnBytes = [this, parse](const Bytes& data) {
-      if (parse) parse(data);
-      AfterInput();
-    };
-  }
-  if (HidPort* hid = Probe(k).hid) {
-    auto parse = hid->OnReport;
-    hid->OnReport = [this, parse](const Bytes& report) {
-      if (parse) parse(report);
-      AfterInput();
-    };
-  }
+  stack_->link().AddObserver(*this);
   ui_->label.OnChange = [this] { Schedule(); };
   clock_.start();
   QObject::connect(&watch_, &QTimer::timeout, &context_, [this] { Watch(); });
@@ -156,37 +124,39 @@ LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address)
 LinkRoomDevice::~LinkRoomDevice() {
   watch_.stop();
   ui_->label.OnChange = nullptr;
+  stack_->link().RemoveObserver(*this);
   stack_.reset();
 }
 
 void LinkRoomDevice::Connect() {
   everOnline_ = false;
+  closedByPeer_ = false;
   if (!started_) {
     started_ = true;
     stack_->Start();
   } else {
-    stack_->controller().LinkBtnClick();
+    stack_->controller().Connect();
   }
   Evaluate();
 }
 
 void LinkRoomDevice::Disconnect() {
   if (!started_) return;
-  stack_->controller().UnlinkbtnClick();
+  stack_->controller().Disconnect();
   Evaluate();
 }
 
 int LinkRoomDevice::Progress() const {
   // The status window's meter means something only while a transfer or a device wait runs.
   if (state_ == RoomState::Online || state_ == RoomState::Offline) return 0;
-  if (!stack_->window().Timer2->Enabled() && Probe(stack_->link()).PendingEvent == LinkEvent::None)
-    return 0;
-  return std::clamp(ui_->status.percent, 0, 100);
+  const LinkStatus& s = stack_->link().Reported();
+  if (s.phase != LinkPhase::Downloading && s.phase != LinkPhase::Busy) return 0;
+  return std::clamp(s.percent, 0, 100);
 }
 
 service::RoomFacts LinkRoomDevice::Facts() const {
   const Model& m = stack_->model();
-  const Link& k = stack_->link();
+  const Link& link = stack_->link();
   service::RoomFacts f;
   f.model = ModelId;
   f.deviceId = deviceId_;
@@ -203,52 +173,62 @@ service::RoomFacts LinkRoomDevice::Facts() const {
   f.slot = m.Word(service::SlotCode);
   f.scene = m.Word(service::SceneCode);
   f.manual = m.Word(service::ManualCode);
-  for (int i = 0; i < service::SlotCount; ++i)
-    f.slotNames.push_back(TrimRight(Probe(k).ModeNames[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < service::SlotCount; ++i) f.slotNames.push_back(TrimRight(link.ModeName(i)));
   return f;
 }
 
 bool LinkRoomDevice::LinkOnlineAndIdle() const {
-  const Link& k = stack_->link();
-  LinkWindow& w = stack_->window();
-  return Probe(k).LinkState == LinkState::Online && w.HoldTimer->Enabled() &&
-         !w.Timer2->Enabled() && Probe(k).PendingEvent == LinkEvent::None;
+  return stack_->link().Reported().phase == LinkPhase::Online;
 }
 
 RoomState LinkRoomDevice::ComputeState() const {
-  LinkWindow& w = stack_->window();
-  const bool running = w.Timer1->Enabled() || w.Timer2->Enabled() || w.HoldTimer->Enabled();
-  if (!started_ || !running) return RoomState::Offline;
+  if (!started_ || stack_->link().Reported().phase == LinkPhase::Offline) return RoomState::Offline;
   if (LinkOnlineAndIdle() && !operation_) return RoomState::Online;
   return everOnline_ ? RoomState::Busy : RoomState::Connecting;
 }
 
-void LinkRoomDevice::AfterInput() {
-  const Link& k = stack_->link();
-  const auto& f = Probe(k).TxFrame;
-  // The device acknowledged the last frame out; when that frame wrote a parameter, every change
-  // of that parameter waiting here is done (a queued change may have replaced earlier ones).
-  if (Probe(k).ReadyFlag && f[3] == CmdWrite && !sends_.empty()) {
-    const ParamCode code = f[4] * 256 + f[5];
-    const std::int32_t word = f[6] * 256 + f[7];
-    if (stack_->model().Word(code) == word) {
-      std::vector<OpDone> finished;
-      std::erase_if(sends_, [&](PendingSend& s) {
-        if (s.code != code) return false;
-        finished.push_back(std::move(s.done));
-        return true;
-      });
-      if (!finished.empty()) {
-        for (OpDone& d : finished) Later(std::move(d), {});
-        ValueReported(code);
-      }
-    }
-  }
-  if (operation_ && operation_->wait == Wait::Ready && Probe(k).ReadyFlag) {
-    operation_->wait = Wait::Online;
-    operation_->left = true;
-  }
+void LinkRoomDevice::LinkStatusChanged(const LinkStatus& status) {
+  if (status.phase == LinkPhase::Offline) offlineReason_ = status.reason;
   Schedule();
+}
+
+void LinkRoomDevice::OperationFinished(LinkOperation operation) {
+  if (operation == LinkOperation::SendParameter) {
+    // The queue is empty and the device has acknowledged the newest word of the parameter last
+    // sent: every change sent before it went out earlier and is done as well.
+    std::vector<PendingSend> finished;
+    finished.swap(sends_);
+    for (PendingSend& s : finished) {
+      Later(std::move(s.done), {});
+      ValueReported(s.code);
+    }
+    return;
+  }
+  if (!operation_ || operation_->operation != operation) return;
+  if (operation_->then) {
+    std::function<void()> next = std::move(operation_->then);
+    operation_->then = nullptr;
+    next();
+    return;
+  }
+  FinishOperation({});
+}
+
+void LinkRoomDevice::OperationFailed(LinkOperation operation, LinkReason reason,
+                                     const BilingualText& text) {
+  const OpError error = reason == LinkReason::NotOnline ? OpError::Offline : OpError::Failed;
+  if (operation == LinkOperation::SendParameter) {
+    for (PendingSend& s : sends_) Later(std::move(s.done), {error, text.english, text.chinese});
+    sends_.clear();
+    return;
+  }
+  if (operation_ && operation_->operation == operation)
+    FinishOperation({error, text.english, text.chinese});
+}
+
+void LinkRoomDevice::DeviceValuePushed(VolumeBar bar, int value) {
+  (void)value;
+  ValueReported(MakeCode(ChSystem, static_cast<int>(bar)));
 }
 
 void LinkRoomDevice::ValueReported(ParamCode code) {
@@ -272,24 +252,14 @@ void LinkRoomDevice::Schedule() {
 }
 
 void LinkRoomDevice::Evaluate() {
-  if (operation_) {
-    if (!LinkOnlineAndIdle()) operation_->left = true;
-    if (operation_->wait == Wait::Online && operation_->left && LinkOnlineAndIdle()) {
-      if (operation_->then) {
-        std::function<void()> next = std::move(operation_->then);
-        operation_->then = nullptr;
-        operation_->left = false;
-        next();
-      } else {
-        FinishOperation({});
-      }
-    }
-  }
   RoomState now = ComputeState();
   if (now == RoomState::Online) everOnline_ = true;
   if (now == RoomState::Offline && (operation_ || !sends_.empty())) {
-    const std::string why = messages_->last.empty() ? "the link stopped" : messages_->last;
-    FailAll(OpError::Offline, "the room went off-line: " + why, "房间离线");
+    BilingualText why = ReasonText(offlineReason_);
+    if (closedByPeer_) why = {"the connection closed", "连接已关闭"};
+    FailAll(OpError::Offline,
+            "the room went off-line: " + (why.english.empty() ? "the link stopped" : why.english),
+            why.chinese.empty() ? "房间离线" : "房间离线: " + why.chinese);
   }
   now = ComputeState();
   if (now == RoomState::Online) everOnline_ = true;
@@ -317,16 +287,16 @@ void LinkRoomDevice::Watch() {
     FinishOperation({OpError::TimedOut, "the device did not finish in time", "设备未及时完成"});
   // A TCP connection that closed ends the link at once rather than after the keep-alive's
   // silence limit.
-  const Link& k = stack_->link();
+  const TcpPort* tcp = stack_->tcp();
   if (state_ != RoomState::Offline && state_ != RoomState::Connecting &&
-      Probe(k).Transport == Transport::Tcp && Probe(k).tcp && !Probe(k).tcp->IsActive()) {
-    messages_->last = "the connection closed";
-    stack_->controller().UnlinkbtnClick();
+      stack_->link().CurrentTransport() == Transport::Tcp && tcp && !tcp->IsActive()) {
+    closedByPeer_ = true;
+    stack_->controller().Disconnect();
   }
   Evaluate();
 }
 
-bool LinkRoomDevice::StartOperation(Wait wait, OpDone& done, int timeoutMs) {
+bool LinkRoomDevice::StartOperation(LinkOperation operation, OpDone& done, int timeoutMs) {
   if (operation_ || state_ != RoomState::Online) {
     Later(std::move(done),
           {state_ == RoomState::Online || state_ == RoomState::Busy ? OpError::Busy
@@ -334,7 +304,9 @@ bool LinkRoomDevice::StartOperation(Wait wait, OpDone& done, int timeoutMs) {
            "the room is busy or off-line", "房间忙或离线"});
     return false;
   }
-  operation_ = Operation{wait, false, nullptr, std::move(done), clock_.elapsed() + timeoutMs};
+  // The link follows one operation at a time: changes still waiting are done once the operation
+  // is (a slot recall or a restore replaces them; a store sends them after it).
+  operation_ = Operation{operation, nullptr, std::move(done), clock_.elapsed() + timeoutMs};
   return true;
 }
 
@@ -343,6 +315,12 @@ void LinkRoomDevice::FinishOperation(const OpResult& result) {
   OpDone done = std::move(operation_->done);
   operation_.reset();
   Later(std::move(done), result);
+  std::vector<PendingSend> superseded;
+  superseded.swap(sends_);
+  for (PendingSend& s : superseded) {
+    Later(std::move(s.done), result);
+    if (result.ok()) ValueReported(s.code);
+  }
   Schedule();
 }
 
@@ -359,33 +337,31 @@ void LinkRoomDevice::Send(ParamCode code, int position, OpDone done) {
     return;
   }
   sends_.push_back({code, std::move(done), clock_.elapsed() + SendTimeoutMs});
-  stack_->link().SendParam(code, position);
+  stack_->controller().SendParameter(code, position);
 }
 
 void LinkRoomDevice::Recall(int slot, OpDone done) {
-  if (!StartOperation(Wait::Online, done, SlowOperationMs)) return;
-  stack_->link().SendParam(RegLoad, slot);
+  if (!StartOperation(LinkOperation::RecallSlot, done, SlowOperationMs)) return;
+  stack_->controller().RecallSlot(slot);
   Schedule();
 }
 
 void LinkRoomDevice::Store(int slot, const std::string& name, OpDone done) {
-  if (!StartOperation(Wait::Online, done, SlowOperationMs)) return;
-  stack_->link().SaveSlot(slot, name, SlotNameField(name));
+  if (!StartOperation(LinkOperation::SaveSlot, done, SlowOperationMs)) return;
+  stack_->controller().SaveSlot(slot, name, SlotNameField(name));
   Schedule();
 }
 
 void LinkRoomDevice::FactoryRestore(OpDone done) {
-  if (!StartOperation(Wait::Online, done, SlowOperationMs)) return;
-  stack_->link().SendParam(RegRecovery, FactoryRestoreValue);
+  if (!StartOperation(LinkOperation::RestoreFactory, done, SlowOperationMs)) return;
+  stack_->controller().RestoreFactory();
   Schedule();
 }
 
 void LinkRoomDevice::ChangePassword(int password, OpDone done) {
-  if (!StartOperation(Wait::Ready, done, SendTimeoutMs)) return;
-  Link& k = stack_->link();
+  if (!StartOperation(LinkOperation::ChangePassword, done, SendTimeoutMs)) return;
   Model& m = stack_->model();
-  Probe(k).ReadyFlag = false;
-  k.ChangePassword(password);
+  stack_->controller().ChangePassword(password);
   for (auto [index, value] :
        {std::pair{SysPasswordFirst, password / 100}, std::pair{SysPasswordLast, password % 100}}) {
     m.ChannelValues[ChSystem][index] = value;
@@ -394,13 +370,16 @@ void LinkRoomDevice::ChangePassword(int password, OpDone done) {
 }
 
 void LinkRoomDevice::WriteAll(const Model& image, OpDone done) {
-  if (!StartOperation(Wait::Online, done, SlowOperationMs)) return;
+  if (!StartOperation(LinkOperation::WriteAll, done, SlowOperationMs)) return;
   Model& m = stack_->model();
   for (int ch = ChFactory; ch <= MaxChannel; ++ch) m.DeviceImage[ch] = image.DeviceImage[ch];
   RebuildChannelValues(m, m.Scene);
   // Written, then read back: the answer reports what the device holds afterwards.
-  operation_->then = [this] { stack_->controller().HandleLinkEvent(LinkEvent::Download); };
-  stack_->controller().HandleLinkEvent(LinkEvent::WriteAll);
+  operation_->then = [this] {
+    operation_->operation = LinkOperation::ReadAll;
+    stack_->controller().ReadAll();
+  };
+  stack_->controller().WriteAll();
   Schedule();
 }
 

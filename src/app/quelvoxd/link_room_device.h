@@ -1,8 +1,9 @@
 #pragma once
 // A room's processor on the real link stack (DeviceStack): the link controller connects,
-// downloads, keeps alive and sends; this class watches the link's own state to tell the service
-// when the room is online, when a change was acknowledged and when the device reported a value
-// by itself, and runs the slot, factory, password and whole-image operations.
+// downloads, keeps alive and sends; this class follows the link's observer events to tell the
+// service when the room is online, when a change was acknowledged and when the device reported a
+// value by itself, and runs the slot, factory, password and whole-image operations as the link's
+// operations.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_observer.h"
 #include "native/device_stack.h"
 #include "platform/settings.h"
 #include "service/room_device.h"
@@ -22,7 +24,7 @@ inline constexpr int SendTimeoutMs = 10000;
 inline constexpr int SlowOperationMs = 90000;  // slot recall and store, factory, whole image
 inline constexpr int WatchMs = 250;
 
-class LinkRoomDevice final : public service::RoomDevice {
+class LinkRoomDevice final : public service::RoomDevice, private LinkObserver {
  public:
   explicit LinkRoomDevice(const service::RoomAddress& address);
   ~LinkRoomDevice() override;
@@ -45,7 +47,6 @@ class LinkRoomDevice final : public service::RoomDevice {
 
  private:
   class Ui;
-  class Messages;
   class Machine;
 
   struct PendingSend {
@@ -53,21 +54,25 @@ class LinkRoomDevice final : public service::RoomDevice {
     service::OpDone done;
     qint64 deadline = 0;
   };
-  enum class Wait { Online, Ready };
   struct Operation {
-    Wait wait = Wait::Online;
-    bool left = false;           // the link has left the online state since the operation began
-    std::function<void()> then;  // runs instead of finishing when set
+    LinkOperation operation = LinkOperation::Connect;  // the link's operation it waits for
+    std::function<void()> then;                        // runs instead of finishing when set
     service::OpDone done;
     qint64 deadline = 0;
   };
 
-  void AfterInput();
+  // The link's events.
+  void LinkStatusChanged(const LinkStatus& status) override;
+  void OperationFinished(LinkOperation operation) override;
+  void OperationFailed(LinkOperation operation, LinkReason reason,
+                       const BilingualText& text) override;
+  void DeviceValuePushed(VolumeBar bar, int value) override;
+
   void Schedule();
   void Evaluate();
   service::RoomState ComputeState() const;
   bool LinkOnlineAndIdle() const;
-  bool StartOperation(Wait wait, service::OpDone& done, int timeoutMs);
+  bool StartOperation(LinkOperation operation, service::OpDone& done, int timeoutMs);
   void FinishOperation(const service::OpResult& result);
   void FailAll(service::OpError error, const std::string& english, const std::string& chinese);
   void Later(service::OpDone done, service::OpResult result);
@@ -76,7 +81,6 @@ class LinkRoomDevice final : public service::RoomDevice {
 
   service::RoomAddress address_;
   std::unique_ptr<Ui> ui_;
-  std::unique_ptr<Messages> messages_;
   std::unique_ptr<Machine> machine_;
   MemorySettings settings_;
   std::unique_ptr<DeviceStack> stack_;
@@ -91,6 +95,8 @@ class LinkRoomDevice final : public service::RoomDevice {
   bool everOnline_ = false;
   bool scheduled_ = false;
   std::string deviceId_;
+  LinkReason offlineReason_ = LinkReason::None;  // why the link last went off-line
+  bool closedByPeer_ = false;                    // the device closed the TCP connection
 };
 
 class LinkRoomFactory : public service::RoomDeviceFactory {
