@@ -314,6 +314,8 @@ void LinkRoomDevice::FinishOperation(const OpResult& result) {
   if (!operation_) return;
   OpDone done = std::move(operation_->done);
   operation_.reset();
+  // The room's state is brought up to date before the caller hears the answer.
+  Schedule();
   Later(std::move(done), result);
   std::vector<PendingSend> superseded;
   superseded.swap(sends_);
@@ -321,7 +323,6 @@ void LinkRoomDevice::FinishOperation(const OpResult& result) {
     Later(std::move(s.done), result);
     if (result.ok()) ValueReported(s.code);
   }
-  Schedule();
 }
 
 void LinkRoomDevice::FailAll(OpError error, const std::string& english,
