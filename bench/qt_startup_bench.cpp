@@ -269,6 +269,7 @@ void BM_MainWindowFirstPaint(benchmark::State& state) {
     w->Show();
     WaitForPaint(watch);
     state.PauseTiming();
+    state.counters["widgets"] = w->view->WidgetCount();  // made by the first paint
     w.reset();
     QCoreApplication::processEvents();
     state.ResumeTiming();

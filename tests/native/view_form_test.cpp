@@ -96,6 +96,30 @@ TEST_F(ViewTest, PagesLieWhereTheirBoundsSay) {
   EXPECT_EQ(view->WidgetOf("Page1")->geometry(), QRect(0, 10, 200, 110));
 }
 
+// A page not shown yet has no widgets; asking for one of them makes the page's widgets from their
+// controls' state (changes made meanwhile included), and they stay when the page is shown.
+TEST_F(ViewTest, HiddenPagesWidgetsAreMadeWhenFirstNeeded) {
+  ASSERT_EQ(s.pages.ActivePage(), &s.page0);
+  const int made = view->WidgetCount();
+  s.onPage1.SetCaption("changed while hidden");
+  s.onPage1.SetBounds(6, 8, 120, 20);
+  EXPECT_EQ(view->WidgetCount(), made);
+
+  auto* label = Widget<QLabel>("OnPage1");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(view->WidgetCount(), made + 1);
+  EXPECT_EQ(label->text(), "changed while hidden");
+  EXPECT_EQ(label->geometry(), QRect(6, 8, 120, 20));
+  EXPECT_FALSE(label->isVisible());
+
+  s.pages.SetActivePageIndex(1);
+  EXPECT_TRUE(label->isVisible());
+  s.pages.SetActivePageIndex(0);
+  s.pages.SetActivePageIndex(1);
+  EXPECT_EQ(view->WidgetCount(), made + 1);
+  EXPECT_EQ(Widget<QLabel>("OnPage1"), label);
+}
+
 TEST_F(ViewTest, LabelLinesBreakAtCr) {
   s.info.SetCaption("3.2dB\rQ:4.00\r1000.00Hz");
   EXPECT_EQ(Widget<QLabel>("InfoLabel")->text(), "3.2dB\nQ:4.00\n1000.00Hz");
