@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "link/hid_devices.h"
 #include "link/link_controller.h"
+#include "link/usb_access.h"
+#include "native/hid_port.h"
+#include "native/serial_port.h"
+#include "native/tcp_port.h"
 
 namespace qv::cli {
 namespace {
@@ -36,7 +41,13 @@ DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs)
 
   deadline_.setSingleShot(true);
   QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] {
-    Fail("no result within " + std::to_string(timeoutMs_ / 1000) + " s (" + phase_ + ")");
+    std::string text =
+        "time-out: no result within " + std::to_string(timeoutMs_ / 1000) + " s (" + phase_ + ")";
+    if (phase_ == "connecting" && transfer_.phase != LinkPhase::Downloading)
+      text += ": " + TransportCause();
+    else if (transfer_.phase == LinkPhase::Downloading)
+      text += ": " + FailureCause(LinkReason::NoAnswer);
+    Fail(text);
   });
 }
 
@@ -78,7 +89,13 @@ void DeviceSession::Set(ParamCode code, int position, std::function<void()> then
   stack_->controller().SendParameter(code, position);
 }
 
-void DeviceSession::LinkStatusChanged(const LinkStatus& status) { status_ = status; }
+void DeviceSession::LinkStatusChanged(const LinkStatus& status) {
+  status_ = status;
+  // A transfer's last place is kept past its failure (the link goes off-line first) and
+  // forgotten once the link is online again.
+  if (status.phase == LinkPhase::Downloading) transfer_ = status;
+  if (status.phase == LinkPhase::Online) transfer_ = {};
+}
 
 void DeviceSession::OperationFinished(LinkOperation) {
   if (!waiting_ || closing_) return;
@@ -86,10 +103,110 @@ void DeviceSession::OperationFinished(LinkOperation) {
   Schedule();
 }
 
-void DeviceSession::OperationFailed(LinkOperation, LinkReason reason, const BilingualText& text) {
+void DeviceSession::OperationFailed(LinkOperation, LinkReason reason, const BilingualText&) {
   if (!waiting_ || closing_ || done_) return;
   reason_ = reason;
-  Fail(phase_ + " failed: " + text.english);
+  Fail(phase_ + " failed: " + FailureCause(reason));
+}
+
+std::string DeviceSession::TransportCause() const {
+  switch (device_.kind) {
+    case DeviceKind::Tcp: {
+      const std::string at = device_.host + ":" + std::to_string(device_.port);
+      const QtTcpPort* tcp = stack_->tcp();
+      switch (tcp ? tcp->LastFailure() : TcpFailure::None) {
+        case TcpFailure::Refused:
+          return "connection refused by " + at + " (nothing listens there)";
+        case TcpFailure::HostNotFound:
+          return "no such host '" + device_.host + "'";
+        case TcpFailure::TimedOut:
+          return "no answer from " + at + " (the network gave up waiting)";
+        case TcpFailure::Closed:
+          return at + " closed the connection without answering";
+        case TcpFailure::Other:
+          return at + ": " + tcp->LastFailureText();
+        case TcpFailure::None:
+          break;
+      }
+      if (tcp && tcp->IsActive())
+        return at + " took the connection but never answered the hello (is it a processor?)";
+      return "no answer from " + at;
+    }
+    case DeviceKind::Serial: {
+      const QtSerialPort* serial = stack_->serial();
+      switch (serial ? serial->LastOpenFailure() : SerialOpenFailure::None) {
+        case SerialOpenFailure::NoSuchPort:
+          return "no such serial port " + device_.path;
+        case SerialOpenFailure::PermissionDenied:
+          return "permission denied opening " + device_.path +
+                 " (or another program holds it): add the user to the port's group, usually "
+                 "dialout (sudo adduser $USER dialout, then log in again)";
+        case SerialOpenFailure::Other:
+          return device_.path + ": " + serial->LastOpenFailureText();
+        case SerialOpenFailure::None:
+          break;
+      }
+      return "no answer on " + device_.path + " at " + std::to_string(device_.baud) + " baud";
+    }
+    case DeviceKind::Usb: {
+      HidapiPort* hid = stack_->hid();
+      if (!hid) return "no USB processor present";
+      const std::vector<HidDeviceInfo> devices = hid->Enumerate();
+      const auto found = std::find_if(devices.begin(), devices.end(), IsProcessor);
+      if (found == devices.end())
+        return "no USB processor present (no HID device 0483:6914 is attached)";
+      // The link closes a device it could not open, which clears the port's reason: open it
+      // once more to learn why (the link has given up, so nothing else uses the port).
+      HidOpenFailure failure = hid->LastOpenFailure();
+      if (failure == HidOpenFailure::None && !hid->IsOpen() && !hid->Open(found->path))
+        failure = hid->LastOpenFailure();
+      switch (failure) {
+        case HidOpenFailure::PermissionDenied:
+          return std::string("permission denied: ") + UsbAccessDeniedEnglish;
+        case HidOpenFailure::NoDevice:
+          return "the USB processor went away while it was opened";
+        case HidOpenFailure::Unusable:
+          return "the USB processor could not be used (no report descriptor, or reads fail)";
+        case HidOpenFailure::None:
+          break;
+      }
+      return "the USB processor did not answer the hello";
+    }
+  }
+  return "no answer";
+}
+
+std::string DeviceSession::FailureCause(LinkReason reason) const {
+  switch (reason) {
+    case LinkReason::NoDevice:
+      return TransportCause();
+    case LinkReason::OtherModel:
+      return "another model: the device says it is not the model this program controls";
+    case LinkReason::NoAnswer:
+    case LinkReason::DamagedReplies: {
+      const std::string why = reason == LinkReason::NoAnswer ? "the device stopped answering"
+                                                             : "its replies kept arriving damaged";
+      if (transfer_.phase != LinkPhase::Downloading) return why;
+      const int channel = std::clamp(transfer_.channel, 0, MaxChannel + 1);
+      const std::string where = channel > MaxChannel ? std::string("the closing command")
+                                                     : "channel " + std::to_string(channel);
+      return std::string(transfer_.writing ? "the write" : "the read") + " stopped at " + where +
+             " (" + std::to_string(std::clamp(transfer_.percent, 0, 100)) + "% done): " + why;
+    }
+    case LinkReason::DeviceSilent:
+      return "the device stopped answering the keep-alive";
+    case LinkReason::DeviceRemoved:
+      return "the USB processor was unplugged";
+    case LinkReason::Disconnected:
+      return "the link was closed";
+    case LinkReason::BaudChanged:
+      return "the serial rate changed under the link";
+    case LinkReason::NotOnline:
+      return "the device is not online";
+    case LinkReason::None:
+      break;
+  }
+  return ReasonText(reason).english;
 }
 
 // The next step starts only after the link's handler that finished this one has returned.

@@ -71,6 +71,10 @@ class DeviceSession : private LinkObserver {
                        const BilingualText& text) override;
 
   void Await(const char* phase, std::function<void()> then);
+  // Why the device could not be reached, from what its transport last saw.
+  std::string TransportCause() const;
+  // Why the step failed, from the link's reason and the transport.
+  std::string FailureCause(LinkReason reason) const;
   void Schedule();
   void Evaluate();
   void Close();
@@ -90,6 +94,7 @@ class DeviceSession : private LinkObserver {
   std::string phase_ = "waiting";
   std::function<void()> then_;
   LinkStatus status_;
+  LinkStatus transfer_;  // the last status of a block transfer (read or write)
   bool scheduled_ = false;
   bool started_ = false;
   bool closing_ = false;

@@ -37,11 +37,33 @@ constexpr std::array<Command, 11> Commands{{
      "store the master administrator password read from the standard input", RunSetMasterPassword},
 }};
 
+// Also the man page's text (help2man): each line ending in ":" starts a section.
+constexpr std::string_view UsageTail =
+    "\nOptions of the device commands:\n"
+    "  --device D   a device: tcp://HOST[:PORT] (port 5000 by default),\n"
+    "               serial:///dev/ttyUSB0[?baud=57600] or usb; repeat it for several devices\n"
+    "  --json       machine-readable output; a failure is the device's \"error\"\n"
+    "  --timeout S  seconds each device may take (default 60)\n"
+    "  --lang L     values as the window shows them, in English (en) or Chinese (zh); by\n"
+    "               default the locale's language (LC_ALL, LC_MESSAGES, LANG)\n"
+    "  COMMAND --help prints the command's own options\n"
+    "\nExit status:\n"
+    "  0  every device (or file) succeeded\n"
+    "  1  a device failed, differed from the file or was stopped by SIGINT/SIGTERM; the cause\n"
+    "     is named: connection refused, no such host, no such serial port, permission denied\n"
+    "     (for USB with the udev rule that fixes it), no USB processor present, a peer that\n"
+    "     never answered the hello, another model, a transfer that stopped at a channel, the\n"
+    "     time-out\n"
+    "  2  bad usage: an unknown command or option, a bad device, code or value (a refused\n"
+    "     value names the values the parameter takes)\n"
+    "  3  a file missing or refused (unreadable, damaged, not a preset file), with the reason\n";
+
 void PrintUsage(std::ostream& os) {
-  os << "usage: quelvox-cli COMMAND [ARGS]\n\ncommands:\n";
+  os << "usage: quelvox-cli COMMAND [ARGS]\n\nCommands:\n";
   for (const Command& c : Commands) {
     os << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
   }
+  os << UsageTail;
 }
 
 int Main(int argc, char** argv) {
