@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QWebSocket>
+#include <algorithm>
 
 #include "fake_room.h"
 #include "http_client.h"
@@ -141,8 +142,16 @@ TEST_F(HostTest, EventsReachSignedInClientsOnly) {
 
   // A change made through the API reaches the socket once acknowledged.
   ASSERT_TRUE(http_->Call("PUT", "/api/v1/rooms/r2/volume/mic", R"({"position":12})", token_));
-  ASSERT_TRUE(WaitUntil([&] { return got.size() >= 4; }, 5000));
-  EXPECT_EQ(got.back()["param"].toObject()["code"], MakeCode(ChSystem, 22));
+  // The room taken off-line above reconnects meanwhile, so its "room" event may come before or
+  // after the change's value event; the value event is the one that matters, and it comes once.
+  const auto changed = [&] {
+    return std::count_if(got.begin() + 3, got.end(), [](const QJsonObject& e) {
+      return e["type"] == "value" && e["param"].toObject()["code"] == MakeCode(ChSystem, 22);
+    });
+  };
+  ASSERT_TRUE(WaitUntil([&] { return changed() > 0; }, 5000));
+  test::RunFor(50);
+  EXPECT_EQ(changed(), 1);
 
   // A wrong token, and a wrong path, are closed.
   for (const char* path : {"/api/v1/events", "/api/v1/other"}) {
