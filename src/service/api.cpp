@@ -32,7 +32,7 @@ const TokenEntry* Api::Authenticate(const std::string& authorization) const {
   return tokens_.Check(std::string_view(authorization).substr(BearerPrefix.size()));
 }
 
-void Api::Handle(const ApiRequest& request, Respond respond) {
+void Api::Serve(const ApiRequest& request, Respond respond, const TokenEntry* trusted) {
   auto call = std::make_shared<Call>();
   call->request = request;
   call->respond = std::move(respond);
@@ -54,13 +54,21 @@ void Api::Handle(const ApiRequest& request, Respond respond) {
     return call->Fail(413, "body_too_large", "the body is larger than 1 MiB");
   const Route& route = *call->match.route;
   if (!route.open) {
-    call->caller = Authenticate(request.authorization);
+    call->caller = trusted ? trusted : Authenticate(request.authorization);
     if (!call->caller) return call->Fail(401, "unauthorized", "a valid bearer token is needed");
     if (static_cast<int>(call->caller->role) < static_cast<int>(route.role))
       return call->Fail(403, "forbidden",
                         "this needs the " + std::string(RoleName(route.role)) + " role");
   }
   Dispatch(call);
+}
+
+void Api::Handle(const ApiRequest& request, Respond respond) {
+  Serve(request, std::move(respond), nullptr);
+}
+
+void Api::HandleAs(const TokenEntry& caller, const ApiRequest& request, Respond respond) {
+  Serve(request, std::move(respond), &caller);
 }
 
 void Api::Dispatch(const std::shared_ptr<Call>& call) {

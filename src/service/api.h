@@ -21,6 +21,10 @@ class Api {
       : venue_(venue), tokens_(tokens), texts_(texts), openApi_(std::move(openApi)) {}
 
   void Handle(const ApiRequest& request, Respond respond);
+  // A call from a part of the service that signed its callers in itself (the MQTT bridge): the
+  // same routes, checks and answers, with caller's role in place of a bearer token. caller
+  // outlives the call.
+  void HandleAs(const TokenEntry& caller, const ApiRequest& request, Respond respond);
 
   // The token's entry, from an "Authorization: Bearer TOKEN" header value.
   const TokenEntry* Authenticate(const std::string& authorization) const;
@@ -34,6 +38,7 @@ class Api {
 
  private:
   struct Call;
+  void Serve(const ApiRequest& request, Respond respond, const TokenEntry* trusted);
   void Dispatch(const std::shared_ptr<Call>& call);
   void RoomDetail(const std::shared_ptr<Call>& call, Room& room);
   void Backup(const std::shared_ptr<Call>& call, Room& room);

@@ -71,6 +71,7 @@ ConfigParse ParseServiceConfig(std::string_view text) {
     out.errors.push_back("line " + std::to_string(e.line) + ": " + why);
   };
   std::vector<const IniEntry*> groupLines;
+  std::vector<const IniEntry*> mqttLines;
   for (const IniEntry& e : ini.entries) {
     if (e.section == "service") {
       if (e.key == "listen") {
@@ -106,6 +107,8 @@ ConfigParse ParseServiceConfig(std::string_view text) {
       c.rooms.push_back({e.key, *a.address, {}});
     } else if (e.section == "groups") {
       groupLines.push_back(&e);
+    } else if (e.section == "mqtt") {
+      mqttLines.push_back(&e);
     }
   }
   // Groups last, so that a group may name rooms listed further down.
@@ -128,6 +131,20 @@ ConfigParse ParseServiceConfig(std::string_view text) {
       if (std::find(members.begin(), members.end(), room) != members.end()) continue;
       members.push_back(room);
       entry->groups.push_back(e->key);
+    }
+  }
+  // The broker last, as its defaults name the venue.
+  if (!mqttLines.empty()) {
+    MqttSettings m;
+    for (const IniEntry* e : mqttLines) {
+      std::string why;
+      if (!ReadMqttKey(m, e->key, e->value, why)) fail(*e, why);
+    }
+    std::vector<std::string> errors = CompleteMqttSettings(m, c.venue);
+    if (errors.empty()) {
+      c.mqtt = std::move(m);
+    } else {
+      for (std::string& why : errors) out.errors.push_back(std::move(why) + "; no MQTT");
     }
   }
   if (c.certificateFile.empty() != c.keyFile.empty())

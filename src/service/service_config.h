@@ -3,6 +3,7 @@
 //   [service]  listen=HOST:PORT, venue=NAME, certificate=FILE, key=FILE (TLS when both are set)
 //   [rooms]    NAME=DEVICE-URL, one per room
 //   [groups]   GROUP=ROOM,ROOM,...
+//   [mqtt]     the broker the venue joins (see mqtt_settings.h); absent: no MQTT
 // A wrong line is reported and left out; the rest of the file still applies.
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "service/mqtt_settings.h"
 #include "service/room_address.h"
 
 namespace qv::service {
@@ -37,6 +39,7 @@ struct ServiceConfig {
   std::string keyFile;
   std::vector<RoomEntry> rooms;  // in the file's order
   std::map<std::string, std::vector<std::string>> groups;
+  std::optional<MqttSettings> mqtt;  // set when [mqtt] names a broker and its keys agree
 
   const RoomEntry* FindRoom(std::string_view name) const;
   RoomEntry* FindRoom(std::string_view name);

@@ -34,12 +34,14 @@ ServiceHost::ServiceHost(HostOptions options, RoomDeviceFactory& factory, const 
       tokens_(TokensFilePath(options_.configDir)) {
   api_ = std::make_unique<Api>(venue_, tokens_, texts, OpenApiDocument());
   events_ = std::make_unique<EventHub>(*api_, venue_);
-  venue_.SetObserver(events_.get());
+  venue_.AddObserver(events_.get());
   front_ = std::make_unique<HttpFront>(*api_, *events_, log_);
 }
 
 ServiceHost::~ServiceHost() {
-  venue_.SetObserver(nullptr);
+  if (mqtt_) venue_.RemoveObserver(mqtt_.get());
+  mqtt_.reset();
+  venue_.RemoveObserver(events_.get());
   front_.reset();
   events_.reset();
 }
@@ -97,6 +99,16 @@ bool ServiceHost::Start(std::string& why) {
        std::string("listening on ") + (tls_ ? "https://" : "http://") +
            (listen.host.find(':') != std::string::npos ? "[" + listen.host + "]" : listen.host) +
            ":" + std::to_string(port_));
+  if (config.mqtt) {
+    mqttSettings_ = config.mqtt;
+    mqtt_ = std::make_unique<MqttBridge>(venue_, *api_, *config.mqtt, log_);
+    if (!mqtt_->Start(options_.configDir, why)) {
+      why = "mqtt: " + why;
+      mqtt_.reset();
+      return false;
+    }
+    venue_.AddObserver(mqtt_.get());
+  }
   venue_.Apply(config);
   return true;
 }
@@ -106,9 +118,17 @@ void ServiceHost::Reload() {
   ServiceConfig config;
   if (!ReadConfig(config, false)) return;  // the rooms stay as they are
   ReadTokens();
+  if (config.mqtt != mqttSettings_)
+    log_(LogLevel::Warning, "[mqtt] changed: the broker settings apply at the next start");
   venue_.Apply(config);
 }
 
-void ServiceHost::Stop(std::function<void()> done) { venue_.Goodbye(std::move(done)); }
+void ServiceHost::Stop(std::function<void()> done) {
+  venue_.Goodbye([this, done = std::move(done)]() mutable {
+    // The rooms' goodbyes are on the broker before the venue's off-line status.
+    if (mqtt_) return mqtt_->Stop(std::move(done));
+    if (done) done();
+  });
+}
 
 }  // namespace qv::service

@@ -1,7 +1,7 @@
 #pragma once
 // The whole room service in one object: reads DIR/rooms.ini and DIR/tokens.ini, keeps the
-// venue's rooms, serves the API, the events socket and the web remote, reloads both files on
-// request and says goodbye to every room at the end.
+// venue's rooms, serves the API, the events socket and the web remote, joins an MQTT broker when
+// rooms.ini names one, reloads both files on request and says goodbye to every room at the end.
 #include <QByteArray>
 #include <functional>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "service/api.h"
 #include "service/event_hub.h"
 #include "service/http_front.h"
+#include "service/mqtt_bridge.h"
 #include "service/param_texts.h"
 #include "service/room_device.h"
 #include "service/service_config.h"
@@ -44,6 +45,8 @@ class ServiceHost {
   Venue& venue() { return venue_; }
   Api& api() { return *api_; }
   EventHub& events() { return *events_; }
+  // The MQTT bridge, when rooms.ini has an [mqtt] section.
+  MqttBridge* mqtt() { return mqtt_.get(); }
 
  private:
   bool ReadConfig(ServiceConfig& config, bool starting);
@@ -56,6 +59,8 @@ class ServiceHost {
   std::unique_ptr<Api> api_;
   std::unique_ptr<EventHub> events_;
   std::unique_ptr<HttpFront> front_;
+  std::unique_ptr<MqttBridge> mqtt_;
+  std::optional<MqttSettings> mqttSettings_;
   int port_ = 0;
   bool tls_ = false;
 };

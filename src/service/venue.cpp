@@ -72,18 +72,18 @@ void Room::RoomStateChanged() {
       venue_.Log(LogLevel::Info, "room " + name() + ": busy");
     }
   }
-  if (VenueObserver* o = venue_.observer()) o->VenueRoomState(*this);
+  for (VenueObserver* o : venue_.observers()) o->VenueRoomState(*this);
 }
 
 void Room::RoomValueChanged(ParamCode code) {
-  if (VenueObserver* o = venue_.observer()) o->VenueRoomValue(*this, code);
+  for (VenueObserver* o : venue_.observers()) o->VenueRoomValue(*this, code);
 }
 
 Venue::Venue(RoomDeviceFactory& factory, LogSink log, ReconnectPolicy policy)
     : factory_(factory), log_(std::move(log)), policy_(policy) {}
 
 Venue::~Venue() {
-  observer_ = nullptr;
+  observers_.clear();
   rooms_.clear();
   leaving_.clear();
 }
@@ -121,7 +121,8 @@ void Venue::Apply(const ServiceConfig& config) {
     changed = true;
   }
   rooms_ = std::move(ordered);
-  if (changed && observer_) observer_->VenueRoomsChanged();
+  if (changed)
+    for (VenueObserver* o : observers_) o->VenueRoomsChanged();
 }
 
 void Venue::Retire(std::unique_ptr<Room> room) {

@@ -80,7 +80,9 @@ class Venue {
   Venue(const Venue&) = delete;
   Venue& operator=(const Venue&) = delete;
 
-  void SetObserver(VenueObserver* observer) { observer_ = observer; }
+  // Observers are told in the order they were added.
+  void AddObserver(VenueObserver* observer) { observers_.push_back(observer); }
+  void RemoveObserver(VenueObserver* observer) { std::erase(observers_, observer); }
 
   // Makes the rooms those of config: new rooms start, rooms no longer named (or with another
   // device address) say goodbye and go, the others keep their link.
@@ -101,7 +103,7 @@ class Venue {
     if (log_) log_(level, line);
   }
   const ReconnectPolicy& policy() const { return policy_; }
-  VenueObserver* observer() const { return observer_; }
+  const std::vector<VenueObserver*>& observers() const { return observers_; }
 
  private:
   void Retire(std::unique_ptr<Room> room);
@@ -109,7 +111,7 @@ class Venue {
   RoomDeviceFactory& factory_;
   LogSink log_;
   ReconnectPolicy policy_;
-  VenueObserver* observer_ = nullptr;
+  std::vector<VenueObserver*> observers_;
   std::vector<std::unique_ptr<Room>> rooms_;
   std::vector<std::unique_ptr<Room>> leaving_;  // saying goodbye before they go
   std::map<std::string, std::vector<std::string>> groups_;
