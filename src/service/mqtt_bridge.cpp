@@ -77,13 +77,16 @@ bool ReadId(const QJsonObject& body, QJsonValue& id) {
 }  // namespace
 
 MqttBridge::MqttBridge(Venue& venue, Api& api, MqttSettings settings, LogSink log)
-    : venue_(venue), api_(api), settings_(std::move(settings)), log_(std::move(log)), client_(log_) {
+    : venue_(venue),
+      api_(api),
+      settings_(std::move(settings)),
+      log_(std::move(log)),
+      client_(log_) {
   caller_.name = "mqtt";
   caller_.role = Role::Operator;
   client_.OnConnected = [this] { OnConnected(); };
-  client_.OnDisconnected = [this](const std::string& why, bool expected) {
-    if (!expected)
-      log_(LogLevel::Warning, "mqtt: lost the broker (" + why + "); trying again with a pause");
+  client_.OnDisconnected = [this](const std::string& why) {
+    log_(LogLevel::Warning, "mqtt: lost the broker (" + why + "); trying again with a pause");
   };
   client_.OnMessage = [this](const MqttMessage& m) { OnMessage(m); };
   client_.OnPublished = [this](int id) {
@@ -98,8 +101,9 @@ MqttBridge::MqttBridge(Venue& venue, Api& api, MqttSettings settings, LogSink lo
   stopTimer_.setSingleShot(true);
   QObject::connect(&stopTimer_, &QTimer::timeout, [this] {
     if (!stopped_) return;
-    log_(LogLevel::Warning, "mqtt: the broker did not take the off-line status; leaving it to "
-                            "the last will");
+    log_(LogLevel::Warning,
+         "mqtt: the broker did not take the off-line status; leaving it to "
+         "the last will");
     client_.Abort();
     auto done = std::move(stopped_);
     stopped_ = nullptr;
@@ -109,7 +113,11 @@ MqttBridge::MqttBridge(Venue& venue, Api& api, MqttSettings settings, LogSink lo
 
 MqttBridge::~MqttBridge() {
   *alive_ = false;
-  client_.Stop();
+  // Gone without Stop: the broker's last will says so.
+  if (stopping_)
+    client_.Stop();
+  else
+    client_.Abort();
 }
 
 bool MqttBridge::Start(const std::string& configDir, std::string& why) {
@@ -128,10 +136,11 @@ bool MqttBridge::Start(const std::string& configDir, std::string& why) {
     return false;
   o.willTopic = StatusTopic(settings_.prefix);
   o.willPayload = StatusPayload(false);
-  if (!client_.Start(o, why)) return false;
-  log_(LogLevel::Notice, "mqtt: connecting to " + std::string(settings_.tls ? "mqtts://" : "mqtt://") +
-                             settings_.host + ":" + std::to_string(settings_.port) + " as " +
-                             settings_.clientId + ", topics under " + settings_.prefix);
+  if (!client_.Start(std::move(o), why)) return false;
+  log_(LogLevel::Notice, "mqtt: connecting to " +
+                             std::string(settings_.tls ? "mqtts://" : "mqtt://") + settings_.host +
+                             ":" + std::to_string(settings_.port) + " as " + settings_.clientId +
+                             ", topics under " + settings_.prefix);
   return true;
 }
 
@@ -225,8 +234,8 @@ void MqttBridge::ClearGoneRooms() {
 }
 
 void MqttBridge::OnConnected() {
-  log_(LogLevel::Notice, "mqtt: connected to " + settings_.host + ":" +
-                             std::to_string(settings_.port));
+  log_(LogLevel::Notice,
+       "mqtt: connected to " + settings_.host + ":" + std::to_string(settings_.port));
   // The broker may have lost everything (a restart without persistence): every retained topic
   // is published once more, each with its value now.
   for (auto& [room, topics] : retained_)
@@ -240,13 +249,20 @@ void MqttBridge::OnConnected() {
   }
 }
 
+bool MqttBridge::Current(const Room& room) const {
+  // A room leaving the venue still says goodbye; its topics are cleared, not published again.
+  return venue_.Find(room.name()) == &room;
+}
+
 void MqttBridge::VenueRoomState(const Room& room) {
+  if (!Current(room)) return;
   PublishRoom(room);
   // The model the discovery names is known once the room answered.
   PublishDiscovery(room);
 }
 
 void MqttBridge::VenueRoomValue(const Room& room, ParamCode code) {
+  if (!Current(room)) return;
   if (Watched(code))
     PublishRetained(room.name(), ParamTopic(settings_.prefix, room.name(), code),
                     Compact(ParamPayload(room, code)));
@@ -291,7 +307,7 @@ void MqttBridge::OnMessage(const MqttMessage& m) {
   // Answers go to topics of rooms and groups the venue has; a name it does not know gets its
   // answer on the venue's error topic rather than a topic the broker's client made up.
   const bool known = c.group ? venue_.groups().contains(c.name) : venue_.Find(c.name) != nullptr;
-  const std::string answer = !known ? ErrorTopic(prefix)
+  const std::string answer = !known    ? ErrorTopic(prefix)
                              : c.group ? GroupResultTopic(prefix, c.name)
                                        : ResultTopic(prefix, c.name);
   if (m.retained) {
@@ -300,7 +316,8 @@ void MqttBridge::OnMessage(const MqttMessage& m) {
     return;
   }
   if (m.payload.size() > MaxCommandBytes)
-    return Refuse(answer, QJsonValue::Undefined, "body_too_large", "a command is at most 4096 bytes");
+    return Refuse(answer, QJsonValue::Undefined, "body_too_large",
+                  "a command is at most 4096 bytes");
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(m.payload, &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject())

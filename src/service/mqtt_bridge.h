@@ -53,13 +53,15 @@ class MqttBridge final : public VenueObserver {
   bool Watched(ParamCode code) const;
 
  private:
+  bool Current(const Room& room) const;
   void OnConnected();
   void OnMessage(const MqttMessage& message);
   void PublishRoom(const Room& room);
   void PublishDiscovery(const Room& room);
   void ClearGoneRooms();
   // A retained topic, when connected and the payload differs from what the broker holds.
-  void PublishRetained(const std::string& room, const std::string& topic, const QByteArray& payload);
+  void PublishRetained(const std::string& room, const std::string& topic,
+                       const QByteArray& payload);
   void PublishEvent(const std::string& topic, const QJsonObject& o);
   void Refuse(const std::string& topic, const QJsonValue& id, const std::string& code,
               const std::string& message);

@@ -80,7 +80,8 @@ bool IsValidTopicPrefix(std::string_view prefix) {
 }
 
 bool IsValidClientId(std::string_view id) {
-  return !id.empty() && id.size() <= MaxClientIdBytes && std::all_of(id.begin(), id.end(), Printable);
+  return !id.empty() && id.size() <= MaxClientIdBytes &&
+         std::all_of(id.begin(), id.end(), Printable);
 }
 
 bool IsLoopbackHost(std::string_view host) {
@@ -113,8 +114,9 @@ bool ReadMqttKey(MqttSettings& s, const std::string& key, const std::string& val
     s.username = value;
   } else if (key == "password") {
     // Never echoed: the line holds a secret.
-    why = "a password is never kept in rooms.ini: put it in a file of its own (mode 0600) and "
-          "name that file with password_file=";
+    why =
+        "a password is never kept in rooms.ini: put it in a file of its own (mode 0600) and "
+        "name that file with password_file=";
     return false;
   } else if (key == "password_file") {
     s.passwordFile = value;

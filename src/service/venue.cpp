@@ -101,8 +101,9 @@ void Venue::Apply(const ServiceConfig& config) {
       continue;
     }
     Log(LogLevel::Notice, "room " + (*it)->name() + ": removed");
-    Retire(std::move(*it));
+    std::unique_ptr<Room> gone = std::move(*it);
     it = rooms_.erase(it);
+    Retire(std::move(gone));
     changed = true;
   }
   // New rooms, in the file's order.
@@ -135,14 +136,16 @@ void Venue::Retire(std::unique_ptr<Room> room) {
 }
 
 Room* Venue::Find(std::string_view name) {
+  // Null while Apply reorders the list (a starting room's events may ask meanwhile).
   for (const auto& r : rooms_)
-    if (r->name() == name) return r.get();
+    if (r && r->name() == name) return r.get();
   return nullptr;
 }
 
 std::vector<Room*> Venue::Rooms() {
   std::vector<Room*> out;
-  for (const auto& r : rooms_) out.push_back(r.get());
+  for (const auto& r : rooms_)
+    if (r) out.push_back(r.get());
   return out;
 }
 

@@ -49,9 +49,10 @@ class MqttBridgeTest : public testing::Test {
     probe_.reset();
   }
   void StartHost() {
-    WriteRooms("[service]\nvenue=club\n[rooms]\nr1=tcp://127.0.0.1:1\nr2=tcp://127.0.0.1:2\n"
-               "[groups]\nparty=r1,r2\n[mqtt]\nurl=" +
-               broker_.Url() + "\n");
+    WriteRooms(
+        "[service]\nvenue=club\n[rooms]\nr1=tcp://127.0.0.1:1\nr2=tcp://127.0.0.1:2\n"
+        "[groups]\nparty=r1,r2\n[mqtt]\nurl=" +
+        broker_.Url() + "\n");
     host_ = std::make_unique<ServiceHost>(
         HostOptions{dir_.path().toStdString(), ListenAddress{"127.0.0.1", 0}, {20, 80}}, factory_,
         texts_, [this](LogLevel, const std::string& line) { log_.push_back(line); });
@@ -107,9 +108,10 @@ TEST_F(MqttBridgeTest, StateAndWatchedParametersAreRetainedAndPublishedOncePerCh
 
   // A value acknowledged by the device: published once, with the shown text.
   probe_->Clear();
-  host_->api().HandleAs(TokenEntry{"t", Role::Operator, {}, {}},
-                        ApiRequest{"PUT", "/api/v1/rooms/r1/volume/master", {}, {}, R"({"position":42})"},
-                        [](ApiResponse) {});
+  host_->api().HandleAs(
+      TokenEntry{"t", Role::Operator, {}, {}},
+      ApiRequest{"PUT", "/api/v1/rooms/r1/volume/master", {}, {}, R"({"position":42})"},
+      [](ApiResponse) {});
   const auto master = probe_->WaitFor(
       T("r1/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == 42; },
       BrokerMs);
@@ -135,8 +137,7 @@ TEST_F(MqttBridgeTest, StateAndWatchedParametersAreRetainedAndPublishedOncePerCh
   // The room going off-line.
   Room(1).SetState(RoomState::Offline);
   EXPECT_TRUE(probe_->WaitFor(
-      T("r2/state"), [](const ProbeMessage& m) { return m.Json()["online"] == false; },
-      BrokerMs));
+      T("r2/state"), [](const ProbeMessage& m) { return m.Json()["online"] == false; }, BrokerMs));
 }
 
 TEST_F(MqttBridgeTest, CommandsAreAnsweredOnceTheDeviceAcknowledged) {
@@ -234,7 +235,8 @@ TEST_F(MqttBridgeTest, MalformedAndOutOfRangeCommandsAreRefusedAndChangeNothing)
     EXPECT_TRUE(room->recalled.empty());
   }
   // Nothing was published for a room the broker named.
-  for (const ProbeMessage& m : probe_->Messages()) EXPECT_EQ(m.topic.find("/r9/"), std::string::npos);
+  for (const ProbeMessage& m : probe_->Messages())
+    EXPECT_EQ(m.topic.find("/r9/"), std::string::npos);
 }
 
 TEST_F(MqttBridgeTest, HomeAssistantFindsTheVolumesSceneAndPreset) {
@@ -295,9 +297,10 @@ TEST_F(MqttBridgeTest, ABrokerKilledAndRestartedGetsEveryRetainedTopicOnceMore) 
   ASSERT_TRUE(WaitUntil([&] { return !host_->mqtt()->Connected(); }, BrokerMs));
   // The rooms are still controlled meanwhile.
   std::optional<ApiResponse> answer;
-  host_->api().HandleAs(TokenEntry{"t", Role::Operator, {}, {}},
-                        ApiRequest{"PUT", "/api/v1/rooms/r1/volume/master", {}, {}, R"({"position":77})"},
-                        [&](ApiResponse r) { answer = std::move(r); });
+  host_->api().HandleAs(
+      TokenEntry{"t", Role::Operator, {}, {}},
+      ApiRequest{"PUT", "/api/v1/rooms/r1/volume/master", {}, {}, R"({"position":77})"},
+      [&](ApiResponse r) { answer = std::move(r); });
   ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, BrokerMs));
   EXPECT_EQ(answer->status, 200);
   Room(1).Report(MakeCode(ChSystem, 21), 33);
@@ -309,7 +312,8 @@ TEST_F(MqttBridgeTest, ABrokerKilledAndRestartedGetsEveryRetainedTopicOnceMore) 
   // The bridge reconnects by itself (libmosquitto's pause starts at one second).
   ASSERT_TRUE(WaitUntil([&] { return host_->mqtt()->Connected(); }, 20000));
   const auto master = fresh.WaitFor(
-      T("r1/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == 77; }, BrokerMs);
+      T("r1/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == 77; },
+      BrokerMs);
   ASSERT_TRUE(master);
   ASSERT_TRUE(fresh.WaitFor(
       T("r2/param/0/21"), [](const ProbeMessage& m) { return m.Json()["word"] == 33; }, BrokerMs));
@@ -319,7 +323,9 @@ TEST_F(MqttBridgeTest, ABrokerKilledAndRestartedGetsEveryRetainedTopicOnceMore) 
   // Each topic once: the values changed while the broker was away are not sent twice.
   for (const char* topic : {"r1/param/0/24", "r2/param/0/21", "r1/state", "status"}) {
     SCOPED_TRACE(topic);
-    EXPECT_EQ(fresh.On(T(topic)).size(), 1U);
+    std::string seen;
+    for (const ProbeMessage& m : fresh.On(T(topic))) seen += m.payload.toStdString() + "\n";
+    EXPECT_EQ(fresh.On(T(topic)).size(), 1U) << seen;
   }
   // Commands work again.
   ASSERT_TRUE(fresh.Publish(T("r1/set/0/24"), R"({"position":12,"id":"after"})"));
@@ -327,7 +333,8 @@ TEST_F(MqttBridgeTest, ABrokerKilledAndRestartedGetsEveryRetainedTopicOnceMore) 
       T("r1/result"), [](const ProbeMessage& m) { return m.Json()["id"] == "after"; }, BrokerMs));
   EXPECT_EQ(Room(0).sent.back(), std::make_pair(Master, 12));
   bool logged = false;
-  for (const std::string& line : log_) logged = logged || line.find("lost the broker") != std::string::npos;
+  for (const std::string& line : log_)
+    logged = logged || line.find("lost the broker") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 

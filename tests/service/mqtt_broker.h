@@ -4,7 +4,9 @@
 // on the same port; and a probe: an MQTT client on libmosquitto's own thread that keeps every
 // message it receives and publishes as a venue's staff or a control system would.
 #include <mosquitto.h>
+#include <pwd.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -45,7 +47,11 @@ class MosquittoBroker {
     const QString conf = dir_.filePath("mosquitto.conf");
     QFile f(conf);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // As the user running the test: a broker started as root would otherwise change to the
+    // mosquitto user, and that change undoes the kill-on-parent-death below.
+    const passwd* user = ::getpwuid(::getuid());
     const std::string text = "listener " + std::to_string(port_) + " 127.0.0.1\n" + extra_ +
+                             (user ? "user " + std::string(user->pw_name) + "\n" : "") +
                              "persistence false\nmax_queued_messages 0\nmax_inflight_messages "
                              "0\nlog_dest stderr\nlog_type error\nlog_type warning\n";
     f.write(text.data(), static_cast<qint64>(text.size()));
@@ -98,17 +104,16 @@ class MqttProbe {
       std::lock_guard lock(p->mutex_);
       p->connected_ = rc == 0;
     });
-    mosquitto_subscribe_callback_set(
-        m_, [](mosquitto*, void* self, int, int, const int*) {
-          auto* p = static_cast<MqttProbe*>(self);
-          std::lock_guard lock(p->mutex_);
-          ++p->subscribed_;
-        });
+    mosquitto_subscribe_callback_set(m_, [](mosquitto*, void* self, int, int, const int*) {
+      auto* p = static_cast<MqttProbe*>(self);
+      std::lock_guard lock(p->mutex_);
+      ++p->subscribed_;
+    });
     mosquitto_message_callback_set(m_, [](mosquitto*, void* self, const mosquitto_message* m) {
       auto* p = static_cast<MqttProbe*>(self);
       std::lock_guard lock(p->mutex_);
-      p->got_.push_back({m->topic, QByteArray(static_cast<const char*>(m->payload), m->payloadlen),
-                         m->retain});
+      p->got_.push_back(
+          {m->topic, QByteArray(static_cast<const char*>(m->payload), m->payloadlen), m->retain});
     });
     mosquitto_reconnect_delay_set(m_, 1, 1, false);
     mosquitto_connect_async(m_, "127.0.0.1", port, 30);

@@ -60,8 +60,8 @@ TEST(MqttSettingsTest, TheSectionWithItsDefaultsFromTheVenue) {
   EXPECT_FALSE(m.discovery);
   EXPECT_EQ(m.lang, Lang::Chinese);
   EXPECT_FALSE(ParseServiceConfig("[rooms]\nr1=usb\n").config.mqtt);
-  const ConfigParse own = ParseServiceConfig(
-      "[mqtt]\nurl=mqtt://127.0.0.1\nprefix=chain/site-4\nclient_id=site4\n");
+  const ConfigParse own =
+      ParseServiceConfig("[mqtt]\nurl=mqtt://127.0.0.1\nprefix=chain/site-4\nclient_id=site4\n");
   ASSERT_TRUE(own.config.mqtt);
   EXPECT_EQ(own.config.mqtt->prefix, "chain/site-4");
   EXPECT_EQ(own.config.mqtt->clientId, "site4");

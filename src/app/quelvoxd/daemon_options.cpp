@@ -16,6 +16,13 @@ API and the web remote (default 127.0.0.1:8750). DIR defaults to ~/.config/Quelv
   token add     makes a token, prints it once; only its salted hash is kept (DIR/tokens.ini)
   token list    the tokens' names and roles
   token remove  withdraws a token
+An [mqtt] section in rooms.ini joins an MQTT broker as well:
+  url=mqtt://HOST[:PORT] | mqtts://HOST[:PORT]   client_id=ID   username=NAME
+  password_file=FILE (never a password in rooms.ini)   ca_file= certificate= key= (TLS)
+  prefix=TOPIC (quelvox/VENUE)   params=default|all   discovery=on|off   lang=en|zh
+Each room's state and watched parameters are retained under PREFIX/ROOM/...; commands arrive on
+PREFIX/ROOM/set/CH/INDEX, PREFIX/ROOM/recall and PREFIX/group/GROUP/..., answered on
+PREFIX/ROOM/result; PREFIX/status is the service's own state (its last will says "offline").
 SIGHUP reads rooms.ini and tokens.ini again; SIGTERM says goodbye to every room and ends.
 )";
 }
