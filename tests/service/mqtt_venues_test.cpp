@@ -129,18 +129,20 @@ TEST_F(MqttVenuesTest, TwoVenuesOnOneBrokerThroughABrokerRestart) {
   EXPECT_EQ(north.Word(1, 0, 24), wanted);
   for (int v = 0; v < 2; ++v)
     for (int p = 0; p < 3; ++p)
-      if (!(v == 0 && p == 1)) EXPECT_EQ((v == 0 ? north : south).Word(p, 0, 24), (before[{v, p}]));
+      if (!(v == 0 && p == 1)) {
+        EXPECT_EQ((v == 0 ? north : south).Word(p, 0, 24), (before[{v, p}]));
+      }
   EXPECT_TRUE(probe_->On(Topic("south", "b/result")).empty());
 
   // A change through south's API, and one on north's room c's own panel, reach the broker.
   HttpClient southApi(south.daemon->port());
-  const auto put = southApi.Call("PUT", "/api/v1/rooms/x/volume/master", R"({"position":33})",
-                                 south.token);
+  const auto put =
+      southApi.Call("PUT", "/api/v1/rooms/x/volume/master", R"({"position":33})", south.token);
   ASSERT_TRUE(put);
   ASSERT_EQ(put->status, 200) << put->body.toStdString();
   EXPECT_TRUE(probe_->WaitFor(
-      Topic("south", "x/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == 33; },
-      BrokerMs));
+      Topic("south", "x/param/0/24"),
+      [](const ProbeMessage& m) { return m.Json()["position"] == 33; }, BrokerMs));
   ASSERT_TRUE(north.sim->Command("@2 set 0 21 77"));
   ASSERT_TRUE(north.sim->Command("@2 push 21"));
   EXPECT_TRUE(probe_->WaitFor(
@@ -151,8 +153,8 @@ TEST_F(MqttVenuesTest, TwoVenuesOnOneBrokerThroughABrokerRestart) {
   probe_.reset();
   broker_.Kill();
   HttpClient northApi(north.daemon->port());
-  const auto during = northApi.Call("PUT", "/api/v1/rooms/a/volume/master", R"({"position":44})",
-                                    north.token);
+  const auto during =
+      northApi.Call("PUT", "/api/v1/rooms/a/volume/master", R"({"position":44})", north.token);
   ASSERT_TRUE(during);
   EXPECT_EQ(during->status, 200) << during->body.toStdString();
   EXPECT_EQ(north.Word(0, 0, 24), 44);
@@ -163,8 +165,8 @@ TEST_F(MqttVenuesTest, TwoVenuesOnOneBrokerThroughABrokerRestart) {
   ASSERT_TRUE(after.WaitConnected());
   ASSERT_TRUE(after.Subscribe("quelvox/#"));
   ASSERT_TRUE(after.WaitFor(
-      Topic("north", "a/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == 44; },
-      OnlineMs))
+      Topic("north", "a/param/0/24"),
+      [](const ProbeMessage& m) { return m.Json()["position"] == 44; }, OnlineMs))
       << north.daemon->log();
   for (const char* venue : {"north", "south"})
     EXPECT_TRUE(after.WaitFor(
@@ -173,13 +175,13 @@ TEST_F(MqttVenuesTest, TwoVenuesOnOneBrokerThroughABrokerRestart) {
         << venue;
   EXPECT_TRUE(AllOnline(after, south, "xyz"));
   EXPECT_TRUE(after.WaitFor(
-      Topic("south", "x/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == 33; },
-      BrokerMs));
+      Topic("south", "x/param/0/24"),
+      [](const ProbeMessage& m) { return m.Json()["position"] == 33; }, BrokerMs));
   // And take commands again: a group command on both of north's party rooms.
   ASSERT_TRUE(after.Publish(Topic("north", "group/party/set/0/24"), R"({"position":20,"id":"g"})"));
   const auto group = after.WaitFor(
-      Topic("north", "group/party/result"), [](const ProbeMessage& m) { return m.Json()["id"] == "g"; },
-      BrokerMs);
+      Topic("north", "group/party/result"),
+      [](const ProbeMessage& m) { return m.Json()["id"] == "g"; }, BrokerMs);
   ASSERT_TRUE(group);
   EXPECT_EQ(group->Json()["ok"], true) << group->payload.toStdString();
   EXPECT_EQ(north.Word(0, 0, 24), 20);
@@ -189,8 +191,8 @@ TEST_F(MqttVenuesTest, TwoVenuesOnOneBrokerThroughABrokerRestart) {
   // A service that dies: the broker publishes its last will.
   south.daemon->Signal(SIGKILL);
   EXPECT_TRUE(after.WaitFor(
-      Topic("south", "status"), [](const ProbeMessage& m) { return m.Json()["state"] == "offline"; },
-      BrokerMs));
+      Topic("south", "status"),
+      [](const ProbeMessage& m) { return m.Json()["state"] == "offline"; }, BrokerMs));
   // One that stops says goodbye to its rooms, which the broker then shows off-line.
   north.daemon->Signal(SIGTERM);
   EXPECT_EQ(north.daemon->WaitForEnd(BrokerMs), 0);
@@ -198,8 +200,8 @@ TEST_F(MqttVenuesTest, TwoVenuesOnOneBrokerThroughABrokerRestart) {
       Topic("north", "a/state"), [](const ProbeMessage& m) { return m.Json()["online"] == false; },
       BrokerMs));
   EXPECT_TRUE(after.WaitFor(
-      Topic("north", "status"), [](const ProbeMessage& m) { return m.Json()["state"] == "offline"; },
-      BrokerMs));
+      Topic("north", "status"),
+      [](const ProbeMessage& m) { return m.Json()["state"] == "offline"; }, BrokerMs));
   EXPECT_EQ(north.daemon->log().find("password"), std::string::npos);
 }
 
@@ -213,14 +215,13 @@ TEST_F(MqttVenuesTest, AFloodOfCommandsIsBoundedByTheCoalescingQueue) {
   constexpr int Last = 57;
   for (int i = 0; i < Commands; ++i) {
     const int position = i + 1 == Commands ? Last : (i * 7) % 101;
-    ASSERT_TRUE(probe_->Publish(Topic("north", "a/set/0/24"), R"({"position":)" +
-                                                                   std::to_string(position) +
-                                                                   R"(,"id":)" + std::to_string(i) +
-                                                                   "}"));
+    ASSERT_TRUE(probe_->Publish(
+        Topic("north", "a/set/0/24"),
+        R"({"position":)" + std::to_string(position) + R"(,"id":)" + std::to_string(i) + "}"));
   }
   // Every command answered, the last one last of all.
-  ASSERT_TRUE(WaitUntil([&] { return probe_->On(Topic("north", "a/result")).size() >= Commands; },
-                        120000))
+  ASSERT_TRUE(
+      WaitUntil([&] { return probe_->On(Topic("north", "a/result")).size() >= Commands; }, 120000))
       << probe_->On(Topic("north", "a/result")).size() << " answers\n"
       << north.daemon->log();
   const auto results = probe_->On(Topic("north", "a/result"));
@@ -235,8 +236,8 @@ TEST_F(MqttVenuesTest, AFloodOfCommandsIsBoundedByTheCoalescingQueue) {
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(north.Word(0, 0, 24), Last);
   EXPECT_TRUE(probe_->WaitFor(
-      Topic("north", "a/param/0/24"), [](const ProbeMessage& m) { return m.Json()["position"] == Last; },
-      BrokerMs));
+      Topic("north", "a/param/0/24"),
+      [](const ProbeMessage& m) { return m.Json()["position"] == Last; }, BrokerMs));
   const long frames = north.Handled(0).value_or(1 << 30) - handledBefore;
   // The device got a small share of the commands: the queue sends each change's latest value.
   EXPECT_LT(frames, Commands / 5) << frames << " frames";
