@@ -66,6 +66,7 @@ bool MqttClient::Open(std::string& why) {
   mosquitto_disconnect_callback_set(m, &MqttClient::DisconnectCallback);
   mosquitto_message_callback_set(m, &MqttClient::MessageCallback);
   mosquitto_publish_callback_set(m, &MqttClient::PublishCallback);
+  mosquitto_log_callback_set(m, &MqttClient::LogCallback);
   int rc = MOSQ_ERR_SUCCESS;
   if (!o.username.empty()) {
     rc = mosquitto_username_pw_set(m, o.username.c_str(), OrNull(o.password));
@@ -86,13 +87,15 @@ bool MqttClient::Open(std::string& why) {
   }
   mosquitto_reconnect_delay_set(m, static_cast<unsigned>(o.reconnectFirstSeconds),
                                 static_cast<unsigned>(o.reconnectMaxSeconds), true);
-  // A connect that fails at once is tried again by the network thread with its pause.
+  // A connect that fails at once (no broker yet, a name not found, a certificate refused) is
+  // tried again by the network thread with its pause.
   rc = mosquitto_connect_async(m, o.host.c_str(), o.port, o.keepAliveSeconds);
-  if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_ERRNO && rc != MOSQ_ERR_EAI)
-    return fail("connect", rc);
-  if (rc != MOSQ_ERR_SUCCESS && drops_ == 0)
-    log_(LogLevel::Warning, "mqtt: cannot reach " + o.host + ":" + std::to_string(o.port) + " (" +
-                                Why(rc) + "); trying again");
+  if (rc == MOSQ_ERR_INVAL || rc == MOSQ_ERR_NOMEM) return fail("connect", rc);
+  if (rc != MOSQ_ERR_SUCCESS && Why(rc) != lastFailure_) {
+    lastFailure_ = Why(rc);
+    log_(LogLevel::Warning, "mqtt: cannot connect to " + o.host + ":" + std::to_string(o.port) +
+                                " (" + lastFailure_ + "); trying again");
+  }
   rc = mosquitto_loop_start(m);
   if (rc != MOSQ_ERR_SUCCESS) return fail("network thread", rc);
   handle_ = m;
@@ -128,7 +131,6 @@ void MqttClient::Abort() {
 
 void MqttClient::Dropped(const std::string& why) {
   connected_ = false;
-  ++drops_;
   // What the old connection had not finished goes again on the next one, in order.
   for (auto it = unacked_.rbegin(); it != unacked_.rend(); ++it)
     outbox_.push_front(std::move(it->second));
@@ -200,6 +202,7 @@ void MqttClient::ConnectCallback(mosquitto*, void* self, int rc) {
       return;
     }
     c.connected_ = true;
+    c.lastFailure_.clear();
     if (c.OnConnected) c.OnConnected();
     // Then the answers the broker has not acknowledged yet, in their order.
     std::deque<Kept> waiting = std::move(c.outbox_);
@@ -210,8 +213,17 @@ void MqttClient::ConnectCallback(mosquitto*, void* self, int rc) {
 
 void MqttClient::DisconnectCallback(mosquitto*, void* self, int rc) {
   Post(self, [rc](MqttClient& c) {
-    if (!c.connected_) return;  // libmosquitto goes on trying until the first connection
-    c.Dropped(rc == 0 ? "closed" : mosquitto_strerror(rc));
+    const std::string why = rc == 0 ? "closed" : mosquitto_strerror(rc);
+    if (!c.connected_) {
+      // libmosquitto goes on trying until the first connection; said once for each reason.
+      if (why != c.lastFailure_)
+        c.log_(LogLevel::Warning, "mqtt: cannot connect to " + c.options_.host + ":" +
+                                      std::to_string(c.options_.port) + " (" + why +
+                                      "); trying again");
+      c.lastFailure_ = why;
+      return;
+    }
+    c.Dropped(why);
   });
 }
 
@@ -223,6 +235,17 @@ void MqttClient::MessageCallback(mosquitto*, void* self, const mosquitto_message
   copy.retained = m->retain;
   Post(self, [copy = std::move(copy)](MqttClient& c) {
     if (c.OnMessage) c.OnMessage(copy);
+  });
+}
+
+void MqttClient::LogCallback(mosquitto*, void* self, int level, const char* text) {
+  // libmosquitto's own errors say why an attempt failed (a certificate refused, ...); each is
+  // said once until a connection stands.
+  if (!text || !(level & (MOSQ_LOG_ERR | MOSQ_LOG_WARNING))) return;
+  Post(self, [why = std::string(text)](MqttClient& c) {
+    if (why == c.lastFailure_) return;
+    c.lastFailure_ = why;
+    c.log_(LogLevel::Warning, "mqtt: " + why);
   });
 }
 

@@ -101,6 +101,7 @@ class MqttClient {
   static void DisconnectCallback(mosquitto* m, void* self, int rc);
   static void MessageCallback(mosquitto* m, void* self, const mosquitto_message* message);
   static void PublishCallback(mosquitto* m, void* self, int id);
+  static void LogCallback(mosquitto* m, void* self, int level, const char* text);
 
   // The userdata of one libmosquitto client: which one a posted callback came from (those of
   // retired clients are ignored).
@@ -116,7 +117,7 @@ class MqttClient {
   int generation_ = 0;
   bool stopping_ = false;
   bool connected_ = false;
-  int drops_ = 0;
+  std::string lastFailure_;      // why the last attempt failed, said once
   std::deque<Kept> outbox_;      // not yet handed over
   std::map<int, Kept> unacked_;  // handed over, by message id, not yet acknowledged
   QTimer reconnect_;

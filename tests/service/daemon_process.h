@@ -52,6 +52,7 @@ class DaemonProcess {
     return true;
   }
 
+  qint64 pid() const { return process_.processId(); }
   bool Running() const { return process_.state() == QProcess::Running; }
   int port() const { return port_; }
   const std::string& log() const { return log_; }

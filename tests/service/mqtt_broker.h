@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
 #include <mutex>
 #include <optional>
@@ -77,6 +78,7 @@ class MosquittoBroker {
     process_->waitForFinished(5000);
   }
   int port() const { return port_; }
+  qint64 pid() const { return process_ ? process_->processId() : 0; }
   std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
   std::string Dir() const { return dir_.path().toStdString(); }
 
@@ -91,14 +93,17 @@ struct ProbeMessage {
   std::string topic;
   QByteArray payload;
   bool retained = false;
+  std::chrono::steady_clock::time_point at;  // when it arrived
   QJsonObject Json() const { return QJsonDocument::fromJson(payload).object(); }
 };
 
 class MqttProbe {
  public:
-  explicit MqttProbe(int port, const std::string& id = "probe") {
+  // caFile: over TLS, trusting that CA.
+  explicit MqttProbe(int port, const std::string& id = "probe", const std::string& caFile = {}) {
     mosquitto_lib_init();
     m_ = mosquitto_new(id.c_str(), true, this);
+    if (!caFile.empty()) mosquitto_tls_set(m_, caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
     mosquitto_connect_callback_set(m_, [](mosquitto*, void* self, int rc) {
       auto* p = static_cast<MqttProbe*>(self);
       std::lock_guard lock(p->mutex_);
