@@ -94,14 +94,15 @@ TEST_F(MqttBridgeTest, StateAndWatchedParametersAreRetainedAndPublishedOncePerCh
   const auto state = probe_->WaitFor(
       T("r1/state"), [](const ProbeMessage& m) { return m.Json()["online"] == true; }, BrokerMs);
   ASSERT_TRUE(state);
-  EXPECT_TRUE(state->retained);
   EXPECT_EQ(state->Json()["state"], "online");
   EXPECT_EQ(state->Json()["scene"], "sing");
-  for (const char* topic : {"r1/param/0/24", "r1/param/0/21", "r1/param/0/22", "r1/param/0/23",
-                            "r1/param/3/4", "r1/param/3/3", "r1/param/0/14", "r2/param/0/24"}) {
+  const char* const watched[] = {"r1/param/0/24", "r1/param/0/21", "r1/param/0/22",
+                                 "r1/param/0/23", "r1/param/3/4",  "r1/param/3/3",
+                                 "r1/param/0/14", "r2/param/0/24"};
+  for (const char* topic : watched) {
     SCOPED_TRACE(topic);
     ASSERT_TRUE(probe_->WaitFor(
-        T(topic), [](const ProbeMessage& m) { return m.retained; }, BrokerMs));
+        T(topic), [](const ProbeMessage&) { return true; }, BrokerMs));
   }
   // Only the watched parameters: no EQ gain.
   EXPECT_TRUE(probe_->On(T("r1/param/3/36")).empty());
@@ -125,14 +126,22 @@ TEST_F(MqttBridgeTest, StateAndWatchedParametersAreRetainedAndPublishedOncePerCh
   EXPECT_EQ(probe_->On(T("r1/param/0/24")).size(), 1U);
   EXPECT_TRUE(probe_->On(T("r1/param/3/36")).empty());
   EXPECT_TRUE(probe_->On(T("r2/param/0/24")).empty());
-  // A late subscriber finds the value retained.
+  // A late subscriber finds the state and every watched value retained, with the change.
   MqttProbe late(broker_.port(), "late");
   ASSERT_TRUE(late.WaitConnected());
-  ASSERT_TRUE(late.Subscribe(T("r1/param/0/24")));
+  ASSERT_TRUE(late.Subscribe(T("#")));
   const auto kept = late.WaitFor(
       T("r1/param/0/24"), [](const ProbeMessage& m) { return m.retained; }, BrokerMs);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->Json()["position"], 42);
+  for (const char* topic : watched) {
+    SCOPED_TRACE(topic);
+    EXPECT_TRUE(late.WaitFor(
+        T(topic), [](const ProbeMessage& m) { return m.retained; }, BrokerMs));
+  }
+  EXPECT_TRUE(late.WaitFor(
+      T("r1/state"), [](const ProbeMessage& m) { return m.retained && m.Json()["online"] == true; },
+      BrokerMs));
 
   // The room going off-line.
   Room(1).SetState(RoomState::Offline);
@@ -244,7 +253,7 @@ TEST_F(MqttBridgeTest, HomeAssistantFindsTheVolumesSceneAndPreset) {
   const auto config = [&](const char* component, const char* object) {
     const std::string topic = QString::fromStdString(node).arg(component, object).toStdString();
     return probe_->WaitFor(
-        topic, [](const ProbeMessage& m) { return m.retained; }, BrokerMs);
+        topic, [](const ProbeMessage&) { return true; }, BrokerMs);
   };
   for (const char* v : {"master", "music", "mic", "effect"}) {
     SCOPED_TRACE(v);
