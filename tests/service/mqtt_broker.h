@@ -117,8 +117,8 @@ class MqttProbe {
     mosquitto_message_callback_set(m_, [](mosquitto*, void* self, const mosquitto_message* m) {
       auto* p = static_cast<MqttProbe*>(self);
       std::lock_guard lock(p->mutex_);
-      p->got_.push_back(
-          {m->topic, QByteArray(static_cast<const char*>(m->payload), m->payloadlen), m->retain});
+      p->got_.push_back({m->topic, QByteArray(static_cast<const char*>(m->payload), m->payloadlen),
+                         m->retain, std::chrono::steady_clock::now()});
     });
     mosquitto_reconnect_delay_set(m_, 1, 1, false);
     mosquitto_connect_async(m_, "127.0.0.1", port, 30);
