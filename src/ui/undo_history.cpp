@@ -146,14 +146,13 @@ void UndoHistory::Apply(const Step& step, bool undo) {
 bool UndoHistory::Undo() {
   Close();
   if (undo_.empty()) {
-    Show("Nothing to undo", "没有可撤销的操作");
+    Show(Message::NothingToUndo);
     return false;
   }
   Step step = std::move(undo_.back());
   undo_.pop_back();
   Apply(step, true);
-  Show("Undone: " + Count(step.size(), "change"),
-       "已撤销 " + std::to_string(step.size()) + " 项更改");
+  Show(Message::Undone, step.size());
   redo_.push_back(std::move(step));
   UpdateButtons();
   return true;
@@ -162,14 +161,13 @@ bool UndoHistory::Undo() {
 bool UndoHistory::Redo() {
   Close();
   if (redo_.empty()) {
-    Show("Nothing to redo", "没有可重做的操作");
+    Show(Message::NothingToRedo);
     return false;
   }
   Step step = std::move(redo_.back());
   redo_.pop_back();
   Apply(step, false);
-  Show("Redone: " + Count(step.size(), "change"),
-       "已重做 " + std::to_string(step.size()) + " 项更改");
+  Show(Message::Redone, step.size());
   undo_.push_back(std::move(step));
   UpdateButtons();
   return true;
@@ -179,17 +177,33 @@ void UndoHistory::Clear(Reason why) {
   undo_.clear();
   redo_.clear();
   open_ = false;
-  if (why == Reason::Download) {
-    Show("Undo history cleared: settings read from the device", "撤销记录已清除：已读取设备设置");
-  } else {
-    Show("Undo history cleared: preset file loaded", "撤销记录已清除：已载入预设文件");
-  }
+  Show(why == Reason::Download ? Message::ClearedByDownload : Message::ClearedByFileLoad);
   UpdateButtons();
 }
 
-void UndoHistory::Show(const std::string& english, const std::string& chinese) {
+std::string UndoHistory::MessageText(Message m, std::size_t changes, bool chinese) {
+  const std::string n = std::to_string(changes);
+  switch (m) {
+    case Message::NothingToUndo:
+      return chinese ? "没有可撤销的操作" : "Nothing to undo";
+    case Message::Undone:
+      return chinese ? "已撤销 " + n + " 项更改" : "Undone: " + Count(changes, "change");
+    case Message::NothingToRedo:
+      return chinese ? "没有可重做的操作" : "Nothing to redo";
+    case Message::Redone:
+      return chinese ? "已重做 " + n + " 项更改" : "Redone: " + Count(changes, "change");
+    case Message::ClearedByDownload:
+      return chinese ? "撤销记录已清除：已读取设备设置" : "History cleared: device read";
+    case Message::ClearedByFileLoad:
+      return chinese ? "撤销记录已清除：已载入预设文件" : "History cleared: preset loaded";
+  }
+  return {};
+}
+
+void UndoHistory::Show(Message m, std::size_t changes) {
   if (auto* label = w_.form.Find<Label>("HistoryLabel")) {
-    SetBilingualText(*label, w_.UiLanguage, english, chinese);
+    SetBilingualText(*label, w_.UiLanguage, MessageText(m, changes, false),
+                     MessageText(m, changes, true));
   }
 }
 

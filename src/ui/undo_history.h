@@ -38,6 +38,21 @@ class UndoHistory : public UserActionObserver {
   enum class Reason { Download, FileLoad };
   void Clear(Reason why);
 
+  // The line beside the Undo and Redo buttons: what the last undo, redo or clearing did.
+  enum class Message {
+    NothingToUndo,
+    Undone,
+    NothingToRedo,
+    Redone,
+    ClearedByDownload,
+    ClearedByFileLoad
+  };
+  static constexpr Message AllMessages[] = {Message::NothingToUndo,     Message::Undone,
+                                            Message::NothingToRedo,     Message::Redone,
+                                            Message::ClearedByDownload, Message::ClearedByFileLoad};
+  // changes: how many changes the step undone or redone held.
+  static std::string MessageText(Message m, std::size_t changes, bool chinese);
+
   void UserActionStarted(Control* source, UserAction kind) override;
   void UserActionEnded(Control* source, UserAction kind) override;
 
@@ -54,7 +69,7 @@ class UndoHistory : public UserActionObserver {
   void Open(Control* source, UserAction kind);
   void Close();
   void Apply(const Step& step, bool undo);
-  void Show(const std::string& english, const std::string& chinese);
+  void Show(Message m, std::size_t changes = 0);
   void UpdateButtons();
 
   MainWindow& w_;

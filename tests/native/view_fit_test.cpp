@@ -38,6 +38,7 @@
 #include "ui/form_fixture.h"
 #include "ui/form_texts.h"
 #include "ui/language.h"
+#include "ui/undo_history.h"
 #include "ui/value_display.h"
 #include "ui/value_entry.h"
 #include "ui/window_lifecycle.h"
@@ -119,6 +120,15 @@ class FitTest : public ::testing::Test, protected WindowParts {
       return q;
     }
     if (ends("COMEQlabel")) return {"12"};
+    // The undo history's line, in both languages, at its longest counts.
+    if (name == "HistoryLabel") {
+      std::vector<std::string> texts;
+      for (const char* lang : {"en", "zh"}) {
+        for (const UndoHistory::Message m : UndoHistory::AllMessages)
+          texts.push_back(UndoHistory::MessageText(m, 999, lang[0] == 'z'));
+      }
+      return texts;
+    }
     return {};
   }
 

@@ -136,7 +136,7 @@ TEST_F(UndoTest, ADownloadOrAFileLoadClearsTheHistory) {
   ui.RefreshChannel(AllChannels);  // every channel read from the device
   EXPECT_EQ(undo.UndoSteps(), 0u);
   EXPECT_EQ(undo.RedoSteps(), 0u);
-  EXPECT_EQ(History(), "Undo history cleared: settings read from the device");
+  EXPECT_EQ(History(), "History cleared: device read");
   EXPECT_FALSE(Get("UndoBtn").Enabled());
   EXPECT_FALSE(Get("RedoBtn").Enabled());
   const Looks now = Take();
@@ -144,7 +144,7 @@ TEST_F(UndoTest, ADownloadOrAFileLoadClearsTheHistory) {
   EXPECT_EQ(Take(), now) << "nothing from before the download comes back";
 
   undo.Clear(UndoHistory::Reason::FileLoad);
-  EXPECT_EQ(History(), "Undo history cleared: preset file loaded");
+  EXPECT_EQ(History(), "History cleared: preset loaded");
 }
 
 }  // namespace
