@@ -195,8 +195,14 @@ struct Stack {
       case 2: {
         const int channel = s.Next() % ChannelCount;
         const int index = s.Next() % (ParamCount[channel] + 1);
-        watcher.Asked(LinkOperation::SendParameter);
-        c.SendParameter(MakeCode(channel, index), s.Next() * 256 + s.Next());
+        const ParamCode code = MakeCode(channel, index);
+        // The save, load and factory-restore words are followed as those operations.
+        LinkOperation op = LinkOperation::SendParameter;
+        if (code == RegSave) op = LinkOperation::SaveSlot;
+        if (code == RegLoad) op = LinkOperation::RecallSlot;
+        if (code == RegRecovery) op = LinkOperation::RestoreFactory;
+        watcher.Asked(op);
+        c.SendParameter(code, s.Next() * 256 + s.Next());
         break;
       }
       case 3: {
