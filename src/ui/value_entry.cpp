@@ -12,10 +12,10 @@ namespace qv {
 
 std::string RefusedEntryText(int kind, bool chinese) {
   std::string range;
-  if (const std::optional<KindSpec> spec = FindKind(kind)) {
+  if (const std::optional<KindSpec> found = FindKind(kind)) {
     const KindInput in{.step = StepNone, .origin = RefreshOrigin};
-    const KindResult lo = ConvertKind(kind, spec->min, in);
-    const KindResult hi = ConvertKind(kind, spec->max, in);
+    const KindResult lo = ConvertKind(kind, found->min, in);
+    const KindResult hi = ConvertKind(kind, found->max, in);
     if (lo.text && hi.text)
       range = chinese ? "（" + *lo.text + " 至 " + *hi.text + "）"
                       : " from " + *lo.text + " to " + *hi.text;

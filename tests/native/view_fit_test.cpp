@@ -94,9 +94,9 @@ class FitTest : public ::testing::Test, protected WindowParts {
   // Every value text a control with this kind can show.
   static std::vector<std::string> KindTexts(int kind) {
     std::vector<std::string> out;
-    const std::optional<KindSpec> spec = FindKind(kind);
-    if (!spec || spec->shown == Shown::Nothing) return out;
-    const int lo = static_cast<int>(spec->min), hi = static_cast<int>(spec->max);
+    const std::optional<KindSpec> found = FindKind(kind);
+    if (!found || found->shown == Shown::Nothing) return out;
+    const int lo = static_cast<int>(found->min), hi = static_cast<int>(found->max);
     const int step = std::max(1, (hi - lo) / 400);
     for (int x = lo; x <= hi; x += step) {
       const KindResult r = ConvertKind(kind, x, {.step = StepNone, .origin = RefreshOrigin});
