@@ -25,6 +25,7 @@
 #include "native/view_form.h"
 #include "native/view_main_window.h"
 #include "native/view_style.h"
+#include "program_look.h"
 #include "ui/form_fixture.h"
 #include "ui/undo_history.h"
 #include "ui/window_lifecycle.h"
@@ -32,29 +33,7 @@
 namespace qv {
 namespace {
 
-// The program's look while the test runs, and the previous one back afterwards.
-class ProgramLook {
- public:
-  ProgramLook()
-      : style_(QApplication::style()->name()),
-        palette_(QApplication::palette()),
-        font_(QApplication::font()),
-        sheet_(qApp->styleSheet()) {
-    ApplyViewStyle(*qApp);
-  }
-  ~ProgramLook() {
-    qApp->setStyleSheet(sheet_);
-    QApplication::setStyle(QStyleFactory::create(style_));
-    QApplication::setPalette(palette_);
-    QApplication::setFont(font_);
-  }
-
- private:
-  QString style_;
-  QPalette palette_;
-  QFont font_;
-  QString sheet_;
-};
+using test::ProgramLook;
 
 const char* const RewMusic =
     "Filter Settings file\n"

@@ -31,6 +31,7 @@
 #include "platform/controls.h"
 #include "platform/manual_clock.h"
 #include "platform/scripted_dialogs.h"
+#include "program_look.h"
 #include "ui/form_fixture.h"
 #include "ui/form_main.h"
 #include "ui/language.h"
@@ -41,30 +42,6 @@
 
 namespace qv::test {
 namespace {
-
-// The program's look for the tests of this file, and the previous one back afterwards.
-class ProgramLook {
- public:
-  ProgramLook()
-      : style_(QApplication::style()->name()),
-        palette_(QApplication::palette()),
-        font_(QApplication::font()),
-        sheet_(qApp->styleSheet()) {
-    ApplyViewStyle(*qApp);
-  }
-  ~ProgramLook() {
-    qApp->setStyleSheet(sheet_);
-    QApplication::setStyle(QStyleFactory::create(style_));
-    QApplication::setPalette(palette_);
-    QApplication::setFont(font_);
-  }
-
- private:
-  QString style_;
-  QPalette palette_;
-  QFont font_;
-  QString sheet_;
-};
 
 class MainWindowViewTest : public ::testing::Test, protected WindowParts {
  protected:
