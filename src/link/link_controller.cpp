@@ -56,7 +56,10 @@ LinkController::LinkController(Link& link, LinkWindow& window) : link_(link), wi
   tcpRx_.OnFrame = [this](std::span<const std::uint8_t> frame) { link_.ParseReply(frame); };
 
   if (link_.serial) link_.serial->OnBytes = [this](const Bytes& data) { SerialBytes(data); };
-  if (link_.tcp) link_.tcp->OnBytes = [this](const Bytes& data) { TcpBytes(data); };
+  if (link_.tcp) {
+    link_.tcp->OnBytes = [this](const Bytes& data) { TcpBytes(data); };
+    link_.tcp->OnConnected = [this] { TcpConnected(); };
+  }
   if (HidPort* hid = link_.hid) {
     hid->OnReport = [this](const Bytes& report) { UsbReport(report); };
     hid->OnDeviceSetChanged = [this] { RefreshHidDevices(); };
@@ -78,7 +81,10 @@ LinkController::~LinkController() {
   link_.Timer1 = link_.Timer2 = link_.HoldTimer = nullptr;
   link_.OnLinkEvent = nullptr;
   if (link_.serial) link_.serial->OnBytes = nullptr;
-  if (link_.tcp) link_.tcp->OnBytes = nullptr;
+  if (link_.tcp) {
+    link_.tcp->OnBytes = nullptr;
+    link_.tcp->OnConnected = nullptr;
+  }
   if (HidPort* hid = link_.hid) {
     hid->OnReport = nullptr;
     hid->OnDeviceSetChanged = nullptr;
@@ -126,7 +132,8 @@ void LinkController::LinkBtnClick() {
   link_.NewScrambleKey();
   link_.StatusSeen = false;
   window_.HoldTimer->SetEnabled(false);
-  if (link_.LinkState != LinkState::Offline) {
+  const bool scan = link_.LinkState == LinkState::Offline;
+  if (!scan) {
     link_.SendLinkCommand(LinkHello);
   } else {
     link_.Transport = Transport::Uart;
@@ -137,6 +144,8 @@ void LinkController::LinkBtnClick() {
   }
   window_.Timer1->SetEnabled(true);
   link_.TryCounter = 0;
+  // The hello above already went; from off-line mode the first attempt is the timer's step.
+  if (namedDevice_ && scan) Timer1Timer();
 }
 
 void LinkController::Disconnect(bool duringTransfer) {
@@ -173,6 +182,7 @@ void LinkController::Timer2Timer() {
 void LinkController::SerialBytes(const Bytes& data) {
   const Link::Entry entry(link_);
   serialRx_.Feed(data);
+  DownloadIfAcknowledged();
 }
 
 void LinkController::TcpBtnClick() {
@@ -190,6 +200,21 @@ void LinkController::TcpBytes(const Bytes& data) {
   const Link::Entry entry(link_);
   if (link_.Transport != Transport::Tcp) return;
   tcpRx_.Feed(data);
+  DownloadIfAcknowledged();
+}
+
+void LinkController::TcpConnected() {
+  const Link::Entry entry(link_);
+  // The hello of the attempt that started this connection was written before the socket was up.
+  if (!namedDevice_ || link_.Transport != Transport::Tcp || !window_.Timer1->Enabled() ||
+      link_.StatusSeen)
+    return;
+  link_.SendLinkCommand(LinkHello);
+}
+
+void LinkController::DownloadIfAcknowledged() {
+  if (namedDevice_ && link_.StatusSeen && window_.Timer1->Enabled())
+    HandleLinkEvent(LinkEvent::Download);
 }
 
 void LinkController::Timer1Timer() {

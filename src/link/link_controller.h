@@ -63,6 +63,11 @@ class LinkController {
   // loading its controls), and the port follows the rate whatever the transport (rate 0: a rate
   // this system does not know; the port stays as it is).
   void SerialRateChanged(int rate);
+  // named: the front-end was given the one device to use (a tool, the room service), so a
+  // connect does not wait for the connect timer: its first attempt runs at once, the hello goes
+  // as soon as a TCP connection is up, and the download starts as soon as the device has
+  // acknowledged the hello. Off (the window): every step waits for the next Timer1 tick.
+  void SetNamedDevice(bool named) { namedDevice_ = named; }
   void AddObserver(LinkObserver& observer) { link_.AddObserver(observer); }
   void RemoveObserver(LinkObserver& observer) { link_.RemoveObserver(observer); }
 
@@ -86,6 +91,7 @@ class LinkController {
   void UsbReport(const Bytes& report);
   void SerialBytes(const Bytes& data);
   void TcpBytes(const Bytes& data);
+  void TcpConnected();
 
  private:
   void TryNextSerialPort();
@@ -95,6 +101,7 @@ class LinkController {
   void Status(StatusKind kind, int percent);
   void StopTimers();
   void SaveDone();
+  void DownloadIfAcknowledged();
 
   Link& link_;
   LinkWindow& window_;
@@ -102,6 +109,7 @@ class LinkController {
   TcpFramer tcpRx_;
   std::string deniedPath_;     // the USB device the user was told they may not open
   bool connectAsked_ = false;  // Connect was pressed (or pressed at start-up) since Disconnect
+  bool namedDevice_ = false;   // SetNamedDevice
 };
 
 }  // namespace qv

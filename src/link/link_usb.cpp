@@ -71,6 +71,7 @@ void LinkController::UsbReport(const Bytes& report) {
   if (!link_.hid || !link_.hid->IsOpen() || report.empty()) return;
   link_.ui.AddHistoryLine(UsbReadLine(report));
   link_.ParseReply(report);
+  DownloadIfAcknowledged();
 }
 
 }  // namespace qv

@@ -53,6 +53,7 @@ DeviceStack::DeviceStack(LinkUi& ui, Settings& settings, Dialogs* dialogs,
 
   window_ = std::make_unique<LinkWindow>(*clock_);
   controller_ = std::make_unique<LinkController>(link_, *window_);
+  controller_->SetNamedDevice(options.namedDevice);
 }
 
 DeviceStack::~DeviceStack() {

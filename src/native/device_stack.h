@@ -41,6 +41,10 @@ struct DeviceStackOptions {
   // false: the serial port list holds only the ports named by the SerialPorts setting, not the
   // machine's own (a tool told which port to use; tests that must leave the machine's ports alone).
   bool machineSerialPorts = true;
+  // true: the caller names the one device to reach (no scan), and a connect goes at the device's
+  // pace rather than the connect timer's (LinkController::SetNamedDevice). The window leaves it
+  // off.
+  bool namedDevice = false;
 };
 
 class DeviceStack {

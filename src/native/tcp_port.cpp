@@ -11,6 +11,7 @@ QtTcpPort::QtTcpPort() : socket_(new QTcpSocket) {
   // event loop turns between chunks, so timers and quit signals keep running.
   socket_->setReadBufferSize(ReadChunkBytes);
   QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] { Receive(); });
+  QObject::connect(socket_.get(), &QTcpSocket::connected, [this] { socket_.Notify(OnConnected); });
   // The link ignores errors (the socket just ends up unconnected); they are kept for LastFailure.
   QObject::connect(socket_.get(), &QTcpSocket::errorOccurred,
                    [this](QAbstractSocket::SocketError error) { Failed(error); });

@@ -83,6 +83,8 @@ class TcpPort {
   virtual void Write(const Bytes& data) = 0;
   // Bytes that arrived, in order, possibly split or joined arbitrarily.
   std::function<void(const Bytes& data)> OnBytes;
+  // The connect started by Connect has completed: the socket takes writes from now on.
+  std::function<void()> OnConnected;
 };
 
 // Lookups on the machine the program runs on.

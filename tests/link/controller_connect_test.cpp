@@ -242,3 +242,79 @@ TEST_F(ConnectTest, TcpDataIsIgnoredUnlessTcpIsCurrent) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+constexpr std::int64_t SlowConnectMs = 37;  // the TCP connection comes up after this long
+
+struct NamedCase {
+  Transport transport;
+  std::int64_t helloAtMs;
+  std::size_t frameSize;
+};
+
+class NamedDeviceTest : public ConnectTest, public ::testing::WithParamInterface<NamedCase> {};
+
+// A front-end given its one device: the hello goes as soon as the port is open, the first block
+// request as soon as the hello is acknowledged, with no connect tick in between; the wire is the
+// same as the window's, only sooner.
+TEST_P(NamedDeviceTest, ConnectsWithoutWaitingForTheConnectTimer) {
+  const NamedCase& c = GetParam();
+  // Only the named device's transport, as the tool and the service build their link.
+  if (c.transport != Transport::Usb) Probe(rig.link).hid = nullptr;
+  if (c.transport != Transport::Uart) Probe(rig.link).serial = nullptr;
+  if (c.transport != Transport::Tcp) Probe(rig.link).tcp = nullptr;
+  if (c.transport == Transport::Uart) rig.system.ports = {rig.serial.devicePort};
+  if (c.transport == Transport::Usb) rig.hid.devices = {Processor()};
+  rig.tcp.slowConnect = true;
+  rig.Make();
+  rig.controller->SetNamedDevice(true);
+  rig.controller->FormCreate(rig.system, rig.settings);
+  if (c.transport == Transport::Usb) rig.hid.OnDeviceSetChanged();  // the HID layer starts
+  if (c.transport == Transport::Tcp) {
+    EXPECT_EQ(rig.tcp.connects, 1);  // the first attempt ran at once
+    rig.clock.Advance(SlowConnectMs);
+    EXPECT_EQ(rig.device.hellos, 0);
+    rig.tcp.Complete();
+  }
+  EXPECT_EQ(rig.device.hellos, 1);
+
+  ASSERT_TRUE(rig.RunUntilOnline());
+  EXPECT_EQ(Probe(rig.link).Transport, c.transport);
+  std::vector<std::int64_t> helloTimes;
+  for (const auto& f : rig.device.frames)
+    if (f.hello) helloTimes.push_back(f.atMs);
+  EXPECT_EQ(helloTimes, std::vector<std::int64_t>{c.helloAtMs});
+  const auto frames = rig.device.FramesSinceHello();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front().atMs, c.helloAtMs + rig.device.replyDelayMs);
+  ExpectFullDownload(c.frameSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NamedDeviceTest,
+                         ::testing::Values(NamedCase{Transport::Tcp, SlowConnectMs, 11},
+                                           NamedCase{Transport::Uart, 0, 11},
+                                           NamedCase{Transport::Usb, 0, 65}));
+
+// The window keeps its ticks: a TCP connection that is up at once still waits for the tick.
+TEST_F(ConnectTest, WithoutANamedDeviceTheHelloWaitsForTheNextTick) {
+  rig.tcp.slowConnect = true;
+  rig.Create();
+  rig.clock.Advance(Timer1Interval);  // the first tick starts the connection
+  EXPECT_EQ(rig.tcp.connects, 1);
+  rig.tcp.Complete();
+  EXPECT_EQ(rig.device.hellos, 0);
+  rig.clock.Advance(Timer1Interval);  // the second tick says hello
+  EXPECT_EQ(rig.device.hellos, 1);
+  rig.clock.Advance(rig.device.replyDelayMs);
+  EXPECT_TRUE(Probe(rig.link).StatusSeen);
+  EXPECT_TRUE(rig.device.FramesSinceHello().empty());  // the download waits for the third
+  rig.clock.Advance(Timer1Interval - rig.device.replyDelayMs);
+  EXPECT_FALSE(rig.window.Timer1->Enabled());
+  ASSERT_TRUE(rig.RunUntilOnline());
+  ExpectFullDownload(11);
+}
+
+}  // namespace
+}  // namespace qv::test

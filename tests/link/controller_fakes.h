@@ -235,14 +235,24 @@ class DeviceTcp : public FakeTcp {
   void Connect(const std::string& h, int p) override {
     FakeTcp::Connect(h, p);
     ++connects;
-    active = reachable;
+    active = reachable && !slowConnect;
+    connecting = reachable && slowConnect;
+  }
+  // A slow connect completes: the socket takes writes from now on.
+  void Complete() {
+    connecting = false;
+    active = true;
+    if (OnConnected) OnConnected();
   }
   void Write(const Bytes& data) override {
+    if (connecting) return;  // nothing leaves a socket that is not up yet
     FakeTcp::Write(data);
     device.Receive(Transport::Tcp, data);
   }
   ScriptedDevice& device;
   bool reachable = true;
+  bool slowConnect = false;  // Connect leaves the socket connecting until Complete()
+  bool connecting = false;
   int connects = 0;
 };
 

@@ -27,6 +27,7 @@ DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs)
   options.tcp = dev.kind == DeviceKind::Tcp;
   // The session's own machine lookups list exactly the one port it was given.
   options.machineSerialPorts = true;
+  options.namedDevice = true;
   std::vector<std::string> ports;
   if (dev.kind == DeviceKind::Serial) ports.push_back(dev.path);
   // The settings name only this device; the developer-machine list stays empty.

@@ -105,6 +105,7 @@ LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address)
   options.serial = address.kind == AddressKind::Serial;
   options.tcp = address.kind == AddressKind::Tcp;
   options.machineSerialPorts = true;
+  options.namedDevice = true;
   std::vector<std::string> ports;
   if (address.kind == AddressKind::Serial) ports.push_back(address.path);
   settings_.Set(LinkGroup, DeviceAddress, address.kind == AddressKind::Tcp ? address.host : "");

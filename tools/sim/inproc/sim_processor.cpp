@@ -71,6 +71,7 @@ class SimProcessor::TcpLine : public TcpPort {
       if (!p_.powered_) return;
       link_ = p_.device_.OpenLink(LinkKind::Tcp);
       ++p_.tcpConnections_;
+      if (OnConnected) OnConnected();
     };
   }
 
