@@ -67,12 +67,12 @@ TEST(CliCauses, TheToolsOwnTimeOutSaysWhatItWaitedFor) {
   TempDir dir;
   FaultLine silent(false, Fault::Silent);
   ASSERT_TRUE(silent.Ok());
-  // Before the link gives up on the peer (three connect ticks): whether the connection was made
-  // yet depends on the first tick, but the time-out and the peer are named either way.
-  const CliResult r = RunCli({"info", "--device", silent.Address(), "--timeout", "2"}, dir);
+  // Before the link gives up on the peer (two connect ticks after its connection, which the
+  // tool starts at once): the time-out and the peer are named.
+  const CliResult r = RunCli({"info", "--device", silent.Address(), "--timeout", "1"}, dir);
   EXPECT_EQ(r.status, 1);
   const std::size_t at =
-      r.err.find(silent.Address() + ": time-out: no result within 2 s (connecting): ");
+      r.err.find(silent.Address() + ": time-out: no result within 1 s (connecting): ");
   ASSERT_NE(at, std::string::npos) << r.err;
   EXPECT_NE(r.err.find("127.0.0.1:" + silent.Port(), at + silent.Address().size()),
             std::string::npos)
