@@ -228,12 +228,15 @@ TEST_F(MqttVenuesTest, AFloodOfCommandsIsBoundedByTheCoalescingQueue) {
   EXPECT_EQ(results.size(), static_cast<std::size_t>(Commands));
   std::set<int> ids;
   int failed = 0;
+  std::string firstFailure;
   for (const ProbeMessage& m : results) {
     ids.insert(m.Json()["id"].toInt());
-    failed += m.Json()["ok"] == true ? 0 : 1;
+    const bool ok = m.Json()["ok"] == true;
+    failed += ok ? 0 : 1;
+    if (!ok && firstFailure.empty()) firstFailure = m.payload.toStdString();
   }
   EXPECT_EQ(ids.size(), static_cast<std::size_t>(Commands));
-  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(failed, 0) << "first: " << firstFailure << "\n" << north.daemon->log();
   EXPECT_EQ(north.Word(0, 0, 24), Last);
   EXPECT_TRUE(probe_->WaitFor(
       Topic("north", "a/param/0/24"),
