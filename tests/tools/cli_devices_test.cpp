@@ -1,6 +1,7 @@
 // quelvox-cli against quelvox-sim over TCP and the simulator's pseudo-terminal: backup, restore
 // and diff agree with the device, changed words are reported by name, set waits for the device,
-// and a dead device fails only its own row.
+// and a dead device fails only its own row. Files that carry some channels only are restored and
+// compared with the commands run in-process (tests/cli).
 #include <gtest/gtest.h>
 
 #include "../storage/preset_fixture.h"
@@ -42,10 +43,6 @@ std::string SummaryResult(const std::string& out, const std::string& device) {
     return result;
   }
   return "(no row)";
-}
-
-bool Holds(const std::vector<int>& channels, int channel) {
-  return std::find(channels.begin(), channels.end(), channel) != channels.end();
 }
 
 enum class Line { Tcp, Serial };
@@ -125,46 +122,6 @@ TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
         << restore.out << restore.err;
     EXPECT_EQ(sim.Dump()->at(ChMic1).at(6), 130);
     EXPECT_EQ(sim.Dump()->at(ChOut1).at(11), 100) << "nothing of the file was written";
-  }
-}
-
-// Files that carry some channels only (the smallest carries none): restore writes their words
-// and leaves every other word as the device holds it; diff compares only what the file carries.
-TEST(CliPartialFiles, RestoreAndDiffTouchOnlyTheWordsTheFileCarries) {
-  Sim sim({"--tcp", "127.0.0.1:0"});
-  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
-  const std::string device = sim.Device(0);
-  ASSERT_TRUE(clitest::MarkImage(sim, 0, 1));
-  const std::optional<SimImage> before = sim.Dump();
-  ASSERT_TRUE(before);
-  Model room;  // what the file holds for output CH1: another room's words
-  for (int i = 0; i <= ParamCount[ChOut1]; ++i) room.DeviceImage[ChOut1][i] = 40000 + 3 * i;
-  TempDir dir;
-  struct Case {
-    const char* what;
-    std::vector<int> channels;
-  };
-  const Case cases[] = {{"no channel", {}}, {"output CH1", {ChOut1}}};
-  for (const Case& c : cases) {
-    const std::string file = dir / "part.Nddt";
-    testing::WritePlainLines(file, testing::ChannelFileLines(room, c.channels));
-    const CliResult restore = RunCli({"restore", file, "--device", device}, dir);
-    EXPECT_EQ(restore.status, 0) << c.what << restore.err;
-    const std::optional<SimImage> after = sim.Dump();
-    ASSERT_TRUE(after);
-    for (int ch = 0; ch < clitest::SimChannels; ++ch) {
-      for (int i = 0; i < ReadBackWords; ++i) {
-        const int expected = Holds(c.channels, ch) && i <= ParamCount[ch] ? room.DeviceImage[ch][i]
-                                                                          : (*before)[ch][i];
-        ASSERT_EQ((*after)[ch][i], expected) << c.what << ": " << ch << "/" << i;
-      }
-    }
-    const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
-    EXPECT_EQ(diff.status, 0) << c.what << diff.out << diff.err;
-    ASSERT_TRUE(sim.Control({"@0 set 8 11 7"}));
-    const CliResult changed = RunCli({"diff", file, "--device", device}, dir);
-    EXPECT_EQ(changed.status, Holds(c.channels, ChOut1) ? 1 : 0) << c.what << changed.out;
-    ASSERT_TRUE(sim.Set(0, ChOut1, 11, (*after)[ChOut1][11]));
   }
 }
 

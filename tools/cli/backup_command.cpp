@@ -55,7 +55,7 @@ std::string CannotWriteIn(const std::filesystem::path& dir) {
 
 }  // namespace
 
-int RunBackup(Args args, std::ostream& out, std::ostream& err) {
+int RunBackup(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(BackupSynopsis);
   const CommandStart start = StartDeviceCommand(args, BackupName, usage, {"--out"}, out, err);
   if (!start.args) return start.status;
@@ -78,7 +78,7 @@ int RunBackup(Args args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files(a.devices.size());
   std::map<std::string, std::size_t> saved;  // identifier -> device that saved it in this run
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         const std::string id = DeviceIdentifier(s.model());
         // Two devices reporting one identifier must not overwrite each other's backup.
         if (const auto other = saved.find(id); other != saved.end()) {

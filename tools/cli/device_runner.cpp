@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "named_device_stack.h"
 #include "native/quit_signals.h"
 
 namespace qv::cli {
@@ -43,8 +44,8 @@ class ProgressLines {
 
 }  // namespace
 
-std::vector<DeviceRow> RunDevices(const std::vector<DeviceName>& devices, int timeoutMs,
-                                  const std::function<void(std::size_t, DeviceSession&)>& online) {
+std::vector<DeviceRow> EventLoopRunner::Run(const std::vector<DeviceName>& devices, int timeoutMs,
+                                            const OnlineStep& online) {
   int argc = 1;
   char name[] = "quelvox-cli";
   char* argv[] = {name, nullptr};
@@ -53,7 +54,8 @@ std::vector<DeviceRow> RunDevices(const std::vector<DeviceName>& devices, int ti
 
   std::vector<std::unique_ptr<DeviceSession>> sessions;
   for (const DeviceName& d : devices)
-    sessions.push_back(std::make_unique<DeviceSession>(d, timeoutMs));
+    sessions.push_back(
+        std::make_unique<DeviceSession>(d, timeoutMs, std::make_unique<NamedDeviceStack>(d)));
 
   std::size_t left = sessions.size();
   for (std::size_t i = 0; i < sessions.size(); ++i) {

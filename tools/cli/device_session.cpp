@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "link/hid_devices.h"
 #include "link/link_controller.h"
-#include "link/usb_access.h"
-#include "native/hid_port.h"
-#include "native/serial_port.h"
-#include "native/tcp_port.h"
 
 namespace qv::cli {
 namespace {
@@ -18,41 +13,42 @@ constexpr int GoodbyeFlushMs = 100;
 
 }  // namespace
 
-DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs)
-    : device_(dev), timeoutMs_(timeoutMs) {
-  using namespace setting;
-  DeviceStackOptions options;
-  options.usb = dev.kind == DeviceKind::Usb;
-  options.serial = dev.kind == DeviceKind::Serial;
-  options.tcp = dev.kind == DeviceKind::Tcp;
-  // The session's own machine lookups list exactly the one port it was given.
-  options.machineSerialPorts = true;
-  options.namedDevice = true;
-  std::vector<std::string> ports;
-  if (dev.kind == DeviceKind::Serial) ports.push_back(dev.path);
-  // The settings name only this device; the developer-machine list stays empty.
-  settings_.Set(LinkGroup, DeviceAddress, dev.kind == DeviceKind::Tcp ? dev.host : "");
-  settings_.Set(LinkGroup, DevicePort, std::to_string(dev.port));
-  settings_.Set(LinkGroup, SerialPorts, "");
-  machine_ = std::make_unique<SessionMachine>(ports);
-  // No dialogs: the link's messages are for a window; the session has its events.
-  stack_ = std::make_unique<DeviceStack>(ui_, settings_, nullptr, options, machine_.get());
-  stack_->window().serialBaud = dev.baud;
+DeviceSession::DeviceSession(const DeviceName& dev, int timeoutMs,
+                             std::unique_ptr<SessionStack> stack)
+    : device_(dev), stack_(std::move(stack)), timeoutMs_(timeoutMs) {
   stack_->controller().AddObserver(*this);
-
-  deadline_.setSingleShot(true);
-  QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] {
+  Clock& clock = stack_->clock();
+  deadline_ = clock.CreateTimer(timeoutMs_);
+  deadline_->OnTimer = [this] {
+    deadline_->SetEnabled(false);
     std::string text =
         "time-out: no result within " + std::to_string(timeoutMs_ / 1000) + " s (" + phase_ + ")";
     if (phase_ == "connecting" && transfer_.phase != LinkPhase::Downloading)
-      text += ": " + TransportCause();
+      text += ": " + stack_->TransportCause();
     else if (transfer_.phase == LinkPhase::Downloading)
       text += ": " + FailureCause(LinkReason::NoAnswer);
     Fail(text);
-  });
+  };
+  // The next step starts only after the link's handler that finished this one has returned: a
+  // clock tick later.
+  step_ = clock.CreateTimer(1);
+  step_->OnTimer = [this] {
+    step_->SetEnabled(false);
+    scheduled_ = false;
+    Evaluate();
+  };
+  flush_ = clock.CreateTimer(GoodbyeFlushMs);
+  flush_->OnTimer = [this] {
+    flush_->SetEnabled(false);
+    done_ = true;
+    if (OnDone) OnDone();
+  };
 }
 
 DeviceSession::~DeviceSession() {
+  deadline_.reset();
+  step_.reset();
+  flush_.reset();
   stack_->controller().RemoveObserver(*this);
   stack_.reset();
 }
@@ -60,7 +56,7 @@ DeviceSession::~DeviceSession() {
 void DeviceSession::Start(std::function<void()> online) {
   if (started_) return;
   started_ = true;
-  deadline_.start(timeoutMs_);
+  deadline_->SetEnabled(true);
   Await("connecting", std::move(online));
   stack_->Start();
 }
@@ -110,77 +106,10 @@ void DeviceSession::OperationFailed(LinkOperation, LinkReason reason, const Bili
   Fail(phase_ + " failed: " + FailureCause(reason));
 }
 
-std::string DeviceSession::TransportCause() const {
-  switch (device_.kind) {
-    case DeviceKind::Tcp: {
-      const std::string at = device_.host + ":" + std::to_string(device_.port);
-      const QtTcpPort* tcp = stack_->tcp();
-      switch (tcp ? tcp->LastFailure() : TcpFailure::None) {
-        case TcpFailure::Refused:
-          return "connection refused by " + at + " (nothing listens there)";
-        case TcpFailure::HostNotFound:
-          return "no such host '" + device_.host + "'";
-        case TcpFailure::TimedOut:
-          return "no answer from " + at + " (the network gave up waiting)";
-        case TcpFailure::Closed:
-          return at + " closed the connection without answering";
-        case TcpFailure::Other:
-          return at + ": " + tcp->LastFailureText();
-        case TcpFailure::None:
-          break;
-      }
-      if (tcp && tcp->IsActive())
-        return at + " took the connection but never answered the hello (is it a processor?)";
-      return "no answer from " + at;
-    }
-    case DeviceKind::Serial: {
-      const QtSerialPort* serial = stack_->serial();
-      switch (serial ? serial->LastOpenFailure() : SerialOpenFailure::None) {
-        case SerialOpenFailure::NoSuchPort:
-          return "no such serial port " + device_.path;
-        case SerialOpenFailure::PermissionDenied:
-          return "permission denied opening " + device_.path +
-                 " (or another program holds it): add the user to the port's group, usually "
-                 "dialout (sudo adduser $USER dialout, then log in again)";
-        case SerialOpenFailure::Other:
-          return device_.path + ": " + serial->LastOpenFailureText();
-        case SerialOpenFailure::None:
-          break;
-      }
-      return "no answer on " + device_.path + " at " + std::to_string(device_.baud) + " baud";
-    }
-    case DeviceKind::Usb: {
-      HidapiPort* hid = stack_->hid();
-      if (!hid) return "no USB processor present";
-      const std::vector<HidDeviceInfo> devices = hid->Enumerate();
-      const auto found = std::find_if(devices.begin(), devices.end(), IsProcessor);
-      if (found == devices.end())
-        return "no USB processor present (no HID device 0483:6914 is attached)";
-      // The link closes a device it could not open, which clears the port's reason: open it
-      // once more to learn why (the link has given up, so nothing else uses the port).
-      HidOpenFailure failure = hid->LastOpenFailure();
-      if (failure == HidOpenFailure::None && !hid->IsOpen() && !hid->Open(found->path))
-        failure = hid->LastOpenFailure();
-      switch (failure) {
-        case HidOpenFailure::PermissionDenied:
-          return std::string("permission denied: ") + UsbAccessDeniedEnglish;
-        case HidOpenFailure::NoDevice:
-          return "the USB processor went away while it was opened";
-        case HidOpenFailure::Unusable:
-          return "the USB processor could not be used (no report descriptor, or reads fail)";
-        case HidOpenFailure::None:
-          break;
-      }
-      return "the USB processor did not answer the hello";
-    }
-  }
-  return "no answer";
-}
-
 std::string DeviceSession::FailureCause(LinkReason reason) const {
   switch (reason) {
     case LinkReason::NoDevice:
-      return TransportCause();
+      return stack_->TransportCause();
     case LinkReason::OtherModel:
       return "another model: the device says it is not the model this program controls";
     case LinkReason::NoAnswer:
@@ -210,14 +139,10 @@ std::string DeviceSession::FailureCause(LinkReason reason) const {
   return ReasonText(reason).english;
 }
 
-// The next step starts only after the link's handler that finished this one has returned.
 void DeviceSession::Schedule() {
   if (scheduled_ || done_) return;
   scheduled_ = true;
-  QTimer::singleShot(0, &context_, [this] {
-    scheduled_ = false;
-    Evaluate();
-  });
+  step_->SetEnabled(true);
 }
 
 void DeviceSession::Evaluate() {
@@ -279,14 +204,11 @@ void DeviceSession::Close() {
   closing_ = true;
   waiting_ = false;
   then_ = nullptr;
-  deadline_.stop();
+  deadline_->SetEnabled(false);
   // Disconnect: goodbye to an online device, and to one in the middle of a transfer (it has
   // said hello too), then every timer of the link stops.
   if (started_) stack_->controller().Disconnect(true);
-  QTimer::singleShot(GoodbyeFlushMs, &context_, [this] {
-    done_ = true;
-    if (OnDone) OnDone();
-  });
+  flush_->SetEnabled(true);
 }
 
 std::string DeviceSession::Progress() const {

@@ -1,21 +1,18 @@
 #pragma once
-// One device handled by quelvox-cli: its own link stack (DeviceStack) with in-memory settings
-// naming the device, and the steps a command runs on it once it is online. Steps are operations
-// of the link controller and complete asynchronously on the event loop; the session follows each
-// one through the link's events alone (finished, or failed with its reason) and ends with an
-// error when a step fails, the link goes off-line or the session's time runs out. Several
+// One device handled by quelvox-cli: its own link stack (a SessionStack: the tool's reaches the
+// device on its transport) and the steps a command runs on it once it is online. Steps are
+// operations of the link controller and complete asynchronously on the stack's clock; the session
+// follows each one through the link's events alone (finished, or failed with its reason) and ends
+// with an error when a step fails, the link goes off-line or the session's time runs out. Several
 // sessions share one event loop.
-#include <QObject>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "device_name.h"
 #include "link/link_observer.h"
-#include "native/device_stack.h"
-#include "platform/settings.h"
-#include "session_ui.h"
+#include "platform/timer.h"
+#include "session_stack.h"
 
 namespace qv::cli {
 
@@ -23,7 +20,8 @@ enum class Outcome { Pending, Ok, Differs, Failed, Stopped };
 
 class DeviceSession : private LinkObserver {
  public:
-  DeviceSession(const DeviceName& dev, int timeoutMs);
+  // On the stack given, which reaches dev.
+  DeviceSession(const DeviceName& dev, int timeoutMs, std::unique_ptr<SessionStack> stack);
   ~DeviceSession();
   DeviceSession(const DeviceSession&) = delete;
   DeviceSession& operator=(const DeviceSession&) = delete;
@@ -71,8 +69,6 @@ class DeviceSession : private LinkObserver {
                        const BilingualText& text) override;
 
   void Await(const char* phase, std::function<void()> then);
-  // Why the device could not be reached, from what its transport last saw.
-  std::string TransportCause() const;
   // Why the step failed, from the link's reason and the transport.
   std::string FailureCause(LinkReason reason) const;
   void Schedule();
@@ -81,12 +77,11 @@ class DeviceSession : private LinkObserver {
   std::string StopDetail(bool stepEnded) const;
 
   DeviceName device_;
-  NullLinkUi ui_;
-  MemorySettings settings_;
-  std::unique_ptr<SessionMachine> machine_;
-  std::unique_ptr<DeviceStack> stack_;
-  QObject context_;
-  QTimer deadline_;
+  std::unique_ptr<SessionStack> stack_;
+  // On the stack's clock (and gone before it): the session's time, the next step, the goodbye.
+  std::unique_ptr<Timer> deadline_;
+  std::unique_ptr<Timer> step_;
+  std::unique_ptr<Timer> flush_;
   int timeoutMs_;
 
   bool waiting_ = false;   // a step is running

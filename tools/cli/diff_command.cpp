@@ -48,14 +48,14 @@ int DiffFiles(const CommonArgs& a, const PresetInput& first, const PresetInput& 
 }
 
 // A file and devices: the words the file carries that a block read brings back.
-int DiffDevices(const CommonArgs& a, const PresetInput& file, std::ostream& out,
-                std::ostream& err) {
+int DiffDevices(const CommonArgs& a, const PresetInput& file, std::ostream& out, std::ostream& err,
+                DeviceRunner& devices) {
   std::vector<std::vector<WordDifference>> diffs(a.devices.size());
   const auto compared = [&file](ParamCode code) {
     return file.Carries(code) && RestoreCompared(code);
   };
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         diffs[i] = CompareWords(file.words, s.model(), compared);
         if (diffs[i].empty())
           s.Finish(Outcome::Ok, "the device holds the file's words");
@@ -68,7 +68,7 @@ int DiffDevices(const CommonArgs& a, const PresetInput& file, std::ostream& out,
 
 }  // namespace
 
-int RunDiff(Args args, std::ostream& out, std::ostream& err) {
+int RunDiff(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(DiffSynopsis);
   const CommandStart start = StartDeviceCommand(args, DiffName, usage, {}, out, err);
   if (!start.args) return start.status;
@@ -88,7 +88,7 @@ int RunDiff(Args args, std::ostream& out, std::ostream& err) {
     models.push_back(std::move(*file));
   }
   if (files == 2) return DiffFiles(a, models[0], models[1], out);
-  return DiffDevices(a, models[0], out, err);
+  return DiffDevices(a, models[0], out, err, devices);
 }
 
 }  // namespace qv::cli

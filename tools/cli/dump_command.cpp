@@ -32,7 +32,7 @@ std::vector<ParamCode> DumpedCodes() {
 
 }  // namespace
 
-int RunDump(Args args, std::ostream& out, std::ostream& err) {
+int RunDump(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(DumpSynopsis);
   const CommandStart start = StartDeviceCommand(args, DumpName, usage, {}, out, err);
   if (!start.args) return start.status;
@@ -44,7 +44,7 @@ int RunDump(Args args, std::ostream& out, std::ostream& err) {
   const std::vector<ParamCode> codes = DumpedCodes();
   std::vector<std::vector<int>> words(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         for (ParamCode c : codes) words[i].push_back(s.model().Word(c));
         s.Finish(Outcome::Ok, std::to_string(codes.size()) + " parameters");
       });

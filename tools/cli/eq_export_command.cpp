@@ -26,7 +26,7 @@ constexpr std::string_view ExportSynopsis =
 
 }  // namespace
 
-int RunEqExport(Args args, std::ostream& out, std::ostream& err) {
+int RunEqExport(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(ExportSynopsis);
   const CommandStart start =
       StartDeviceCommand(args, ExportName, usage, {"--channel", "--format", "--out"}, out, err);
@@ -50,7 +50,7 @@ int RunEqExport(Args args, std::ostream& out, std::ostream& err) {
 
   std::string text;
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t, DeviceSession& s) {
         const int owner = EqOwner(s.model(), *channel);
         text = FormatFilterFile(format, ExportBands(ReadBands(s.model(), owner)),
                                 ChannelName(*channel) + " of " + s.dev().text);

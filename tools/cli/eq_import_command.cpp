@@ -100,7 +100,7 @@ void SendChanges(DeviceSession& s, const std::shared_ptr<const Changes>& changes
 
 }  // namespace
 
-int RunEqImport(Args args, std::ostream& out, std::ostream& err) {
+int RunEqImport(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(ImportSynopsis);
   std::vector<std::string_view> rest;
   bool dryRun = false;
@@ -152,7 +152,7 @@ int RunEqImport(Args args, std::ostream& out, std::ostream& err) {
 
   const FilterList list = *parsed.list;
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t, DeviceSession& s) {
         const int owner = EqOwner(s.model(), *channel);
         const ImportResult r = PlanImport(list, owner, ReadBands(s.model(), owner));
         if (!r.plan) {

@@ -21,7 +21,7 @@ constexpr std::string_view GetSynopsis =
 
 }  // namespace
 
-int RunGet(Args args, std::ostream& out, std::ostream& err) {
+int RunGet(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(GetSynopsis);
   const CommandStart start = StartDeviceCommand(args, GetName, usage, {}, out, err);
   if (!start.args) return start.status;
@@ -36,7 +36,7 @@ int RunGet(Args args, std::ostream& out, std::ostream& err) {
 
   std::vector<int> words(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         words[i] = s.model().Word(*code);
         s.Finish(Outcome::Ok,
                  (IsPasswordCode(*code) ? std::string("**") : std::to_string(words[i])) + " " +

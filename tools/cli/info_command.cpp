@@ -34,7 +34,7 @@ std::string SlotText(const Facts& f, int slot) {
 
 }  // namespace
 
-int RunInfo(Args args, std::ostream& out, std::ostream& err) {
+int RunInfo(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(InfoSynopsis);
   const CommandStart start = StartDeviceCommand(args, InfoName, usage, {}, out, err);
   if (!start.args) return start.status;
@@ -45,7 +45,7 @@ int RunInfo(Args args, std::ostream& out, std::ostream& err) {
 
   std::vector<Facts> facts(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         Facts& f = facts[i];
         f.identifier = DeviceIdentifier(s.model());
         f.version = DeviceVersion(s.model());

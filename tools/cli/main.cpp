@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "device_runner.h"
 #include "qv_version.h"
 
 namespace qv::cli {
@@ -83,7 +84,8 @@ int Main(int argc, char** argv) {
   for (const Command& c : Commands) {
     if (c.name != name) continue;
     const std::vector<std::string_view> args(argv + 2, argv + argc);
-    return c.run(args, std::cout, std::cerr);
+    EventLoopRunner devices;
+    return c.run(args, std::cout, std::cerr, devices);
   }
   std::cerr << "quelvox-cli: unknown command '" << name << "'\n";
   PrintUsage(std::cerr);

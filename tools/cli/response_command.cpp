@@ -51,7 +51,7 @@ int Bad(std::ostream& err, const std::string& why) {
 
 }  // namespace
 
-int RunResponse(Args args, std::ostream& out, std::ostream& err) {
+int RunResponse(Args args, std::ostream& out, std::ostream& err, DeviceRunner&) {
   Request r;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];

@@ -23,7 +23,7 @@ constexpr std::string_view RestoreSynopsis =
 
 }  // namespace
 
-int RunRestore(Args args, std::ostream& out, std::ostream& err) {
+int RunRestore(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(RestoreSynopsis);
   const CommandStart start = StartDeviceCommand(args, RestoreName, usage, {}, out, err);
   if (!start.args) return start.status;
@@ -41,7 +41,7 @@ int RunRestore(Args args, std::ostream& out, std::ostream& err) {
   std::vector<std::vector<WordDifference>> diffs(a.devices.size());
   std::vector<Model> expected(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         // As the window's file load: the file's words laid over the device's downloaded image.
         Model& m = s.model();
         for (int ch = ChFactory; ch <= MaxChannel; ++ch)

@@ -59,7 +59,7 @@ std::optional<int> ValueOf(ParamCode code, const SetRange& range, const std::str
 
 }  // namespace
 
-int RunSet(Args args, std::ostream& out, std::ostream& err) {
+int RunSet(Args args, std::ostream& out, std::ostream& err, DeviceRunner& devices) {
   const std::string usage = DeviceUsage(SetSynopsis);
   const CommandStart start = StartDeviceCommand(args, SetName, usage, {}, out, err);
   if (!start.args) return start.status;
@@ -80,7 +80,7 @@ int RunSet(Args args, std::ostream& out, std::ostream& err) {
   const int position = *value;
   std::vector<int> words(a.devices.size());
   const std::vector<DeviceRow> rows =
-      RunDevices(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
+      devices.Run(a.devices, a.timeoutMs, [&](std::size_t i, DeviceSession& s) {
         s.Set(*code, position, [&, i] {
           words[i] = s.model().Word(*code);
           s.Finish(Outcome::Ok, "acknowledged: " + std::to_string(words[i]) + " " +

@@ -76,7 +76,7 @@ std::optional<std::string> AskTwice(std::ostream& err) {
 
 }  // namespace
 
-int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err) {
+int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err, DeviceRunner&) {
   std::optional<std::string> file;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
