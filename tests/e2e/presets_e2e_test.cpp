@@ -1,7 +1,7 @@
 // The main window's device preset controls against the simulated processor over a loopback socket
-// on the real clock: storing a slot and recalling it, and a Chinese slot name stored and read
-// back, go through the window's logic, and their effect is seen in the simulator's state and,
-// after the link reads the device again, in the window. The restore and the password change, and
+// on the real clock: storing a slot and recalling it go through the window's logic, and their
+// effect is seen in the simulator's state and, after the link reads the device again, in the
+// window. The restore, the password change, a Chinese slot name read back and stored again, and
 // the same preset logic, run on the in-process processor (tests/stack).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,35 +86,6 @@ TEST_F(PresetsE2eTest, StoreASlotThenRecallIt) {
   EXPECT_EQ(SimWord(ChOut1, 11), stored);
   EXPECT_EQ(rig->Get<TrackBar>("Chn1OutGainBar").Position(), rig->model().Value(ProbeCode));
   EXPECT_THAT(WaitImagesEqual(rig->model(), *sim), IsEmpty());
-}
-
-// The device keeps a name in its code page; the next download shows it as it was typed, and
-// storing the slot again writes the same bytes, not question marks.
-TEST_F(PresetsE2eTest, AChineseNameIsReadBackAndStoredAgainUnchanged) {
-  rig->BecomeAdmin();
-  ASSERT_TRUE(PollSim([&] { return SimWord(ChSystem, AdminFlagIndex) == 1; }, BusyMs));
-  ASSERT_TRUE(rig->WaitIdle());
-  const std::string deviceBytes = "2:\xbf\xa8\xc0\xadOK          ";  // GBK, blank-padded
-  auto& box = rig->Get<ComboBox>("SysModeBox");
-  box.UserSelect(2);
-  rig->Get<Edit>("PresetModeEdit").SetText("卡拉OK");
-  rig->Get<GlassButton>("SavemodeBtn").UserClick();
-  ASSERT_TRUE(rig->WaitIdle());
-  auto names = sim->Control({"names"});
-  ASSERT_TRUE(names);
-  EXPECT_EQ((*names)[2], deviceBytes);
-
-  rig->stack->controller().LinkBtnClick();  // connect again: a full download
-  ASSERT_TRUE(WaitUntil([&] { return rig->Idle() && box.Items()[2] != "3-卡拉OK"; }, ConnectMs));
-  EXPECT_EQ(box.Items()[2], "3-卡拉OK          ");
-
-  box.UserSelect(2);
-  EXPECT_EQ(rig->Get<Edit>("PresetModeEdit").Text(), "卡拉OK          ");
-  rig->Get<GlassButton>("SavemodeBtn").UserClick();
-  ASSERT_TRUE(rig->WaitIdle());
-  names = sim->Control({"names"});
-  ASSERT_TRUE(names);
-  EXPECT_EQ((*names)[2], deviceBytes);
 }
 
 }  // namespace

@@ -155,12 +155,21 @@ TEST(ShownValueEntry, EveryShownTextReadsBackToItself) {
       if (!seen.insert({e.kind, e.items.data(), e.choices.data(), r.min, r.max}).second) continue;
       const int step = r.max - r.min > 60 ? (r.max - r.min) / 12 : 1;
       for (int p = r.min; p <= r.max; p += step) {
-        for (TextLanguage lang : {En, Zh}) {
-          const std::string shown = ShownValue(code, p, p, lang);
+        const std::string english = ShownValue(code, p, p, En);
+        const std::string chinese = ShownValue(code, p, p, Zh);
+        // A text both languages show (most numbers) is read once: the entry depends on the text
+        // alone, and what it reads back to must show that text in both.
+        std::vector<std::pair<std::string, std::vector<TextLanguage>>> texts{{english, {En}}};
+        if (chinese == english)
+          texts[0].second.push_back(Zh);
+        else
+          texts.push_back({chinese, {Zh}});
+        for (const auto& [shown, languages] : texts) {
           SCOPED_TRACE(std::to_string(ch) + "/" + std::to_string(idx) + " '" + shown + "'");
           const std::optional<int> back = ShownValueEntry(code, shown);
           ASSERT_TRUE(back.has_value());
-          EXPECT_EQ(ShownValue(code, *back, *back, lang), shown);
+          for (TextLanguage lang : languages)
+            EXPECT_EQ(ShownValue(code, *back, *back, lang), shown);
         }
       }
     }

@@ -1,6 +1,7 @@
 // The main window's device preset, restore and password controls against the simulated processor
 // in-process: each action goes through the window's logic, and its effect is seen in the
-// processor's state and, after the link reads the device again, in the window.
+// processor's state and, after the link reads the device again, in the window. A slot name in
+// Chinese is read back and stored again as the device's code page holds it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,30 @@ TEST_F(PresetsStackTest, StoreASlotThenRecallIt) {
   EXPECT_EQ(DeviceWord(ProbeCode), stored);
   EXPECT_EQ(w.Get<TrackBar>("Chn1OutGainBar").Position(), w.stack.model.Value(ProbeCode));
   EXPECT_THAT(ImageDifferences(w.stack.model, w.device()), IsEmpty());
+}
+
+// The device keeps a name in its code page; the next download shows it as it was typed, and
+// storing the slot again writes the same bytes, not question marks.
+TEST_F(PresetsStackTest, AChineseNameIsReadBackAndStoredAgainUnchanged) {
+  BecomeAdmin();
+  const std::string deviceBytes = "\xbf\xa8\xc0\xadOK          ";  // GBK, blank-padded
+  auto& box = w.Get<ComboBox>("SysModeBox");
+  box.UserSelect(2);
+  w.Get<Edit>("PresetModeEdit").SetText("卡拉OK");
+  w.Get<GlassButton>("SavemodeBtn").UserClick();
+  ASSERT_TRUE(w.stack.WaitIdle());
+  EXPECT_EQ(w.device().SlotName(2), deviceBytes);
+
+  w.stack.controller->LinkBtnClick();  // connect again: a full download
+  ASSERT_TRUE(
+      w.stack.RunUntil([&] { return w.stack.Idle() && box.Items()[2] != "3-卡拉OK"; }, 20000));
+  EXPECT_EQ(box.Items()[2], "3-卡拉OK          ");
+
+  box.UserSelect(2);
+  EXPECT_EQ(w.Get<Edit>("PresetModeEdit").Text(), "卡拉OK          ");
+  w.Get<GlassButton>("SavemodeBtn").UserClick();
+  ASSERT_TRUE(w.stack.WaitIdle());
+  EXPECT_EQ(w.device().SlotName(2), deviceBytes);
 }
 
 TEST_F(PresetsStackTest, RestoreTheFactoryData) {

@@ -239,20 +239,27 @@ TEST_F(PresetFileTest, EveryOneDigitChangeIsRefused) {
   const Model saved = FilledModel(24);
   const Lines good = testing::ChannelFileLines(saved, {ChEcho, ChReverb});
   const Model before = FilledModel(25);
+  // The file enciphered line by line once; each change enciphers its own line only.
+  std::vector<std::string> stored;
+  for (const std::string& line : good) stored.push_back(testing::EncipheredFile({line}));
   int changes = 0;
   for (std::size_t k = 0; k < good.size(); ++k) {
+    std::string head, tail;  // the stored lines before and after line k
+    for (std::size_t n = 0; n < k; ++n) head += stored[n];
+    for (std::size_t n = k + 1; n < good.size(); ++n) tail += stored[n];
     for (std::size_t at = 0; at < good[k].size(); ++at) {
       const char digit = good[k][at];
       if (digit < '0' || digit > '9') continue;
       for (char other = '0'; other <= '9'; ++other) {
         if (other == digit) continue;
-        Lines lines = good;
-        lines[k][at] = other;
+        std::string line = good[k];
+        line[at] = other;
         Model m = before;
-        const PresetStatus status = ParsePresetFile(testing::EncipheredFile(lines), m).status;
+        const PresetStatus status =
+            ParsePresetFile(head + testing::EncipheredFile({line}) + tail, m).status;
         ++changes;
-        ASSERT_NE(status, PresetStatus::Ok) << "line " << k << " '" << lines[k] << "'";
-        ASSERT_EQ(m.DeviceImage, before.DeviceImage) << "line " << k << " '" << lines[k] << "'";
+        ASSERT_NE(status, PresetStatus::Ok) << "line " << k << " '" << line << "'";
+        ASSERT_EQ(m.DeviceImage, before.DeviceImage) << "line " << k << " '" << line << "'";
       }
     }
   }

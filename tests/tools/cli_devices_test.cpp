@@ -1,7 +1,7 @@
 // quelvox-cli against quelvox-sim over TCP and the simulator's pseudo-terminal: backup, restore
-// and diff agree with the device, changed words are reported by name, set waits for the device,
-// and a dead device fails only its own row. Files that carry some channels only are restored and
-// compared with the commands run in-process (tests/cli).
+// and diff agree with the device, set waits for every device, and a dead device fails only its
+// own row. Changed words, damaged files, files that carry some channels only and mixer words are
+// checked with the commands run in-process (tests/cli).
 #include <gtest/gtest.h>
 
 #include "../storage/preset_fixture.h"
@@ -90,41 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, CliRoundTrip, ::testing::Values(Line::Tcp, Line:
                            return info.param == Line::Tcp ? "Tcp" : "Serial";
                          });
 
-TEST(CliChanges, AChangedWordShowsInDiffAndInTheReadBackReport) {
-  Sim sim({"--tcp", "127.0.0.1:0", "--id", "1"});
-  ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
-  const std::string device = sim.Device(0);
-  TempDir dir;
-  ASSERT_EQ(RunCli({"backup", "--out", dir.path().string(), "--device", device}, dir).status, 0);
-  const std::string file = dir / (std::string(FirstId) + ".Nddt");
-  Model m;
-  ASSERT_EQ(LoadPresetFile(dir.path(), FirstId, m).status, PresetStatus::Ok);
-  ASSERT_EQ(m.DeviceImage[ChOut1][11], 200);  // output gain 0.0dB as delivered
-
-  // Someone turned output CH1 down by 20 dB.
-  ASSERT_TRUE(sim.Set(0, ChOut1, 11, 100));
-  const CliResult diff = RunCli({"diff", file, "--device", device}, dir);
-  EXPECT_EQ(diff.status, 1) << diff.err;
-  EXPECT_EQ(Lines(diff.out),
-            (std::vector<std::string>{"CH/IDX\tchannel\tparameter\tfile\tdevice",
-                                      "8/11\toutput CH1\toutput gain\t200 0.0dB\t100 -20.0dB"}));
-
-  // A file word wider than the device's 16 bits is damage: the file is refused, nothing written.
-  m.DeviceImage[ChMic1][6] = 0x10000 + 120;
-  ASSERT_EQ(SavePresetFile(dir.path(), "wide", m), PresetStatus::Ok);
-  ASSERT_TRUE(sim.Set(0, ChMic1, 6, 130));
-  for (const bool json : {false, true}) {
-    std::vector<std::string> args{"restore", dir / "wide.Nddt", "--device", device};
-    if (json) args.push_back("--json");
-    const CliResult restore = RunCli(args, dir);
-    EXPECT_EQ(restore.status, 3) << restore.err;
-    EXPECT_NE((json ? restore.out : restore.err).find("corrupted"), std::string::npos)
-        << restore.out << restore.err;
-    EXPECT_EQ(sim.Dump()->at(ChMic1).at(6), 130);
-    EXPECT_EQ(sim.Dump()->at(ChOut1).at(11), 100) << "nothing of the file was written";
-  }
-}
-
 TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
   Sim sim({"--tcp", "127.0.0.1:0", "--id", "1", "--tcp", "127.0.0.1:0", "--id", "2"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
@@ -136,16 +101,6 @@ TEST(CliChanges, SetEndsOnceEveryDeviceHasAcknowledged) {
   for (int p : {0, 1}) EXPECT_EQ(sim.Dump(p)->at(ChOut1).at(11), 150) << p;
   EXPECT_EQ(SummaryResult(gain.out, sim.Device(0)), "ok") << gain.out;
   EXPECT_EQ(SummaryResult(gain.out, sim.Device(1)), "ok") << gain.out;
-
-  // A mixer word holds both scenes: the Sing level changes, the Disco level stays.
-  const int before = sim.Dump()->at(ChOut2).at(1);
-  const CliResult mixer = RunCli({"set", "0x901", "100", "--device", sim.Device(0), "--json"}, dir);
-  ASSERT_EQ(mixer.status, 0) << mixer.err;
-  EXPECT_EQ(sim.Dump()->at(ChOut2).at(1), (before & 0xFF00) | 100);
-  EXPECT_NE(mixer.out.find("\"name\":\"direct (mic) level\",\"word\":" +
-                           std::to_string((before & 0xFF00) | 100)),
-            std::string::npos)
-      << mixer.out;
 
   const CliResult get = RunCli({"get", "2059", "--device", sim.Device(1)}, dir);
   EXPECT_EQ(get.status, 0) << get.err;

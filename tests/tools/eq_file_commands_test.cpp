@@ -1,6 +1,7 @@
 // quelvox-cli eq-import and eq-export against the simulated processor: a file with an error
-// sends nothing, an import lands in the device's band words, and an export imports back to the
-// same bands without a single change.
+// sends nothing, an import lands in the device's band words, and an export shows them. An export
+// in either format importing back without a change is checked with the commands run in-process
+// (tests/cli).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -74,7 +75,7 @@ TEST(EqFileCommands, AFileWithAnErrorSendsNothing) {
   }
 }
 
-TEST(EqFileCommands, ImportLandsOnTheDeviceAndAnExportImportsBackUnchanged) {
+TEST(EqFileCommands, ImportLandsOnTheDevice) {
   Sim sim({"--tcp", "127.0.0.1:0"});
   ASSERT_TRUE(sim.Started()) << "quelvox-sim: " << clitest::SimProgram();
   const std::string device = sim.Device(0);
@@ -105,20 +106,14 @@ TEST(EqFileCommands, ImportLandsOnTheDeviceAndAnExportImportsBackUnchanged) {
                                       10, 2500, 138, 31, first3[14]}));
   for (std::size_t b = 3; b < 12; ++b) EXPECT_GE(words[5 * b], 10) << "band " << b + 1;
 
-  // Both formats round-trip in the unit tests; one runs here, against the device.
-  for (const char* format : {"rew"}) {
-    const std::string file = dir / (std::string("music.") + format);
-    const CliResult e = RunCli(
-        {"eq-export", "--channel", "music", "--device", device, "--format", format, "--out", file},
-        dir);
-    ASSERT_EQ(e.status, 0) << e.err;
-    const CliResult back =
-        RunCli({"eq-import", file, "--channel", "music", "--device", device}, dir);
-    ASSERT_EQ(back.status, 0) << back.err;
-    EXPECT_TRUE(Has(back.out, "snapped: nothing")) << back.out;
-    EXPECT_TRUE(Has(back.out, "0 band fields sent")) << back.out;
-    EXPECT_EQ(MusicBandWords(sim), words);
-  }
+  // The export on the program's output, named after the channel and the device.
+  const CliResult e = RunCli({"eq-export", "--channel", "music", "--device", device}, dir);
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_TRUE(Has(e.out, "Filter Settings file\n")) << e.out;
+  EXPECT_TRUE(Has(e.out, " of " + device + "\n")) << e.out;
+  // Band 1 as the import left it: 63 Hz, gain position 124, Q position 50.
+  EXPECT_TRUE(Has(e.out, "Filter  1: ON  PK       Fc    63 Hz  Gain  -5.2 dB  Q   4.20\n"))
+      << e.out;
 }
 
 }  // namespace
