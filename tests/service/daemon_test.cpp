@@ -1,7 +1,7 @@
 // quelvoxd against simulated processors: tokens from its command line, every room online, a
 // change answered once the processor holds it, a value from the processor's own panel on the
-// events socket, a room that drops and comes back, a reload that leaves the other rooms' links
-// alone, and SIGTERM's goodbye.
+// events socket, a slot stored and a password changed, a room that drops, a reload that leaves
+// the other rooms' links alone, and SIGTERM's goodbye.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -151,9 +151,10 @@ TEST_F(DaemonTest, ChangesReachTheProcessorsAndThePanelsValuesReachTheSocket) {
   EXPECT_EQ(d.log().find(token), std::string::npos);
 }
 
-// The slot, factory and password operations end when the link's own operations end: stored
-// under its name, recalled and read again, restored, and the password in the processor.
-TEST_F(DaemonTest, SlotFactoryAndPasswordOperationsEndWithTheLinksOperations) {
+// A slot stored under its name and the password reach the processor through the service's
+// operations. The same operations, recall and factory restore with them, run on the room device
+// in-process (link_room_device_test.cpp).
+TEST_F(DaemonTest, SlotAndPasswordOperationsReachTheProcessor) {
   auto a = Sim("a");
   ASSERT_TRUE(a->Started());
   WriteRooms("[rooms]\n" + Room("r101", *a));
@@ -178,20 +179,20 @@ TEST_F(DaemonTest, SlotFactoryAndPasswordOperationsEndWithTheLinksOperations) {
   EXPECT_EQ(QJsonDocument::fromJson(room->body)["slots"][2], "Club") << room->body.toStdString();
   EXPECT_EQ(States(http, token).at("r101"), "online");
 
-  EXPECT_EQ(ok("POST", "/api/v1/rooms/r101/recall", R"({"slot":3})"), "ok");
-  EXPECT_EQ(States(http, token).at("r101"), "online");
-  EXPECT_EQ(ok("POST", "/api/v1/rooms/r101/factory-restore", ""), "ok");
   EXPECT_EQ(ok("PUT", "/api/v1/rooms/r101/password", R"({"password":"246810"})"), "ok");
   EXPECT_EQ(SimWord(*a, 0, 35), 2468);
   EXPECT_EQ(SimWord(*a, 0, 36), 10);
   EXPECT_EQ(States(http, token).at("r101"), "online");
 }
 
-TEST_F(DaemonTest, ARoomThatDropsComesBackAndAReloadLeavesTheOtherRoomsAlone) {
+// A processor killed outright (the system closes its socket) takes its room off-line and no
+// other; a reload adds and removes rooms and leaves the others' links alone. A room coming back
+// on its next connect runs on the room device in-process (link_room_device_test.cpp), the
+// growing pause between connects in venue_test.cpp.
+TEST_F(DaemonTest, ARoomThatDropsGoesOffLineAloneAndAReloadLeavesTheOtherRoomsAlone) {
   auto a = Sim("a");
   auto b = Sim("b");
   ASSERT_TRUE(a->Started() && b->Started());
-  const int portA = a->TcpPort();
   WriteRooms("[rooms]\n" + Room("r1", *a) + Room("r2", *b));
   DaemonProcess d(Dir());
   const std::string token = MakeToken(d);
@@ -202,10 +203,6 @@ TEST_F(DaemonTest, ARoomThatDropsComesBackAndAReloadLeavesTheOtherRoomsAlone) {
   a->Kill();
   ASSERT_TRUE(WaitUntil([&] { return States(http, token)["r1"] == "offline"; }, 10000)) << d.log();
   EXPECT_EQ(States(http, token)["r2"], "online");
-  a = Sim("a2", portA);
-  ASSERT_TRUE(a->Started());
-  EXPECT_TRUE(WaitUntil([&] { return States(http, token)["r1"] == "online"; }, OnlineMs))
-      << d.log();
 
   auto c = Sim("c");
   ASSERT_TRUE(c->Started());

@@ -3,11 +3,13 @@
 // ended and why, and the values the device pushed.
 #include "link_room_device.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 #include "link/link_controller.h"
 #include "link/wire_protocol.h"
+#include "native/device_stack.h"
 #include "native/hid_port.h"
 #include "native/serial_port.h"
 #include "native/tcp_port.h"
@@ -32,6 +34,34 @@ std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
 }
+
+// The room's own stack: the DeviceStack on the room's transport alone.
+class DeviceRoomStack : public RoomStack {
+ public:
+  DeviceRoomStack(LinkUi& ui, Settings& settings, SystemInfo& machine,
+                  const service::RoomAddress& address) {
+    using service::AddressKind;
+    DeviceStackOptions options;
+    options.usb = address.kind == AddressKind::Usb;
+    options.serial = address.kind == AddressKind::Serial;
+    options.tcp = address.kind == AddressKind::Tcp;
+    options.machineSerialPorts = true;
+    options.namedDevice = true;
+    // No dialogs: what the link has the user told reaches the service as the reasons of its
+    // events.
+    stack_ = std::make_unique<DeviceStack>(ui, settings, nullptr, options, &machine);
+  }
+  Model& model() override { return stack_->model(); }
+  Link& link() override { return stack_->link(); }
+  LinkWindow& window() override { return stack_->window(); }
+  LinkController& controller() override { return stack_->controller(); }
+  Clock& clock() override { return stack_->clock(); }
+  const TcpPort* tcp() const override { return stack_->tcp(); }
+  void Start() override { stack_->Start(); }
+
+ private:
+  std::unique_ptr<DeviceStack> stack_;
+};
 
 }  // namespace
 
@@ -96,34 +126,30 @@ class LinkRoomDevice::Machine : public SystemInfo {
   std::vector<std::string> ports_;
 };
 
-LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address)
+LinkRoomDevice::LinkRoomDevice(const service::RoomAddress& address, const RoomStackMaker& make)
     : address_(address), ui_(std::make_unique<Ui>(*this)) {
   using namespace setting;
   using service::AddressKind;
-  DeviceStackOptions options;
-  options.usb = address.kind == AddressKind::Usb;
-  options.serial = address.kind == AddressKind::Serial;
-  options.tcp = address.kind == AddressKind::Tcp;
-  options.machineSerialPorts = true;
-  options.namedDevice = true;
   std::vector<std::string> ports;
   if (address.kind == AddressKind::Serial) ports.push_back(address.path);
   settings_.Set(LinkGroup, DeviceAddress, address.kind == AddressKind::Tcp ? address.host : "");
   settings_.Set(LinkGroup, DevicePort, std::to_string(address.port));
   settings_.Set(LinkGroup, SerialPorts, "");
   machine_ = std::make_unique<Machine>(ports);
-  // No dialogs: what the link has the user told reaches the service as the reasons of its events.
-  stack_ = std::make_unique<DeviceStack>(*ui_, settings_, nullptr, options, machine_.get());
+  if (make)
+    stack_ = make(*ui_, settings_, *machine_);
+  else
+    stack_ = std::make_unique<DeviceRoomStack>(*ui_, settings_, *machine_, address);
   stack_->window().serialBaud = address.baud;
   stack_->link().AddObserver(*this);
   ui_->label.OnChange = [this] { Schedule(); };
-  clock_.start();
-  QObject::connect(&watch_, &QTimer::timeout, &context_, [this] { Watch(); });
-  watch_.start(WatchMs);
+  watch_ = stack_->clock().CreateTimer(WatchMs);
+  watch_->OnTimer = [this] { Watch(); };
+  watch_->SetEnabled(true);
 }
 
 LinkRoomDevice::~LinkRoomDevice() {
-  watch_.stop();
+  watch_.reset();
   ui_->label.OnChange = nullptr;
   stack_->link().RemoveObserver(*this);
   stack_.reset();
@@ -274,7 +300,7 @@ void LinkRoomDevice::Evaluate() {
 }
 
 void LinkRoomDevice::Watch() {
-  const qint64 now = clock_.elapsed();
+  const std::int64_t now = stack_->clock().NowMs();
   std::vector<OpDone> late;
   std::erase_if(sends_, [&](PendingSend& s) {
     if (s.deadline > now) return false;
@@ -307,7 +333,7 @@ bool LinkRoomDevice::StartOperation(LinkOperation operation, OpDone& done, int t
   }
   // The link follows one operation at a time: changes still waiting are done once the operation
   // is (a slot recall or a restore replaces them; a store sends them after it).
-  operation_ = Operation{operation, nullptr, std::move(done), clock_.elapsed() + timeoutMs};
+  operation_ = Operation{operation, nullptr, std::move(done), stack_->clock().NowMs() + timeoutMs};
   return true;
 }
 
@@ -338,7 +364,7 @@ void LinkRoomDevice::Send(ParamCode code, int position, OpDone done) {
     Later(std::move(done), {OpError::Offline, "the room is not online", "房间未在线"});
     return;
   }
-  sends_.push_back({code, std::move(done), clock_.elapsed() + SendTimeoutMs});
+  sends_.push_back({code, std::move(done), stack_->clock().NowMs() + SendTimeoutMs});
   stack_->controller().SendParameter(code, position);
 }
 

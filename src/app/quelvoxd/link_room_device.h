@@ -4,20 +4,46 @@
 // service when the room is online, when a change was acknowledged and when the device reported a
 // value by itself, and runs the slot, factory, password and whole-image operations as the link's
 // operations.
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "link/link.h"
+#include "link/link_controller.h"
 #include "link/link_observer.h"
-#include "native/device_stack.h"
+#include "link/link_window.h"
+#include "model/model.h"
 #include "platform/settings.h"
+#include "platform/timer.h"
+#include "platform/transport.h"
 #include "service/room_device.h"
 
 namespace qv::roomd {
+
+// The link stack a room device drives, and the clock its watch and deadlines run on: the room's
+// own reaches it on its transport (a DeviceStack on the Qt clock); a test may make one on the
+// in-process processor and the manual clock.
+class RoomStack {
+ public:
+  virtual ~RoomStack() = default;
+  virtual Model& model() = 0;
+  virtual Link& link() = 0;
+  virtual LinkWindow& window() = 0;
+  virtual LinkController& controller() = 0;
+  virtual Clock& clock() = 0;
+  // The TCP port the link uses; null when the room is not on TCP.
+  virtual const TcpPort* tcp() const = 0;
+  // The link window is created, which connects.
+  virtual void Start() = 0;
+};
+
+// Makes a room's stack with ui as the link's view, on the room's settings and machine lookups.
+using RoomStackMaker =
+    std::function<std::unique_ptr<RoomStack>(LinkUi& ui, Settings& settings, SystemInfo& machine)>;
 
 // How long an operation may take before it is given up.
 inline constexpr int SendTimeoutMs = 10000;
@@ -26,7 +52,8 @@ inline constexpr int WatchMs = 250;
 
 class LinkRoomDevice final : public service::RoomDevice, private LinkObserver {
  public:
-  explicit LinkRoomDevice(const service::RoomAddress& address);
+  // make: the stack; none makes the room's own on its transport.
+  explicit LinkRoomDevice(const service::RoomAddress& address, const RoomStackMaker& make = {});
   ~LinkRoomDevice() override;
   LinkRoomDevice(const LinkRoomDevice&) = delete;
   LinkRoomDevice& operator=(const LinkRoomDevice&) = delete;
@@ -52,13 +79,13 @@ class LinkRoomDevice final : public service::RoomDevice, private LinkObserver {
   struct PendingSend {
     ParamCode code = 0;
     service::OpDone done;
-    qint64 deadline = 0;
+    std::int64_t deadline = 0;
   };
   struct Operation {
     LinkOperation operation = LinkOperation::Connect;  // the link's operation it waits for
     std::function<void()> then;                        // runs instead of finishing when set
     service::OpDone done;
-    qint64 deadline = 0;
+    std::int64_t deadline = 0;
   };
 
   // The link's events.
@@ -83,10 +110,9 @@ class LinkRoomDevice final : public service::RoomDevice, private LinkObserver {
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Machine> machine_;
   MemorySettings settings_;
-  std::unique_ptr<DeviceStack> stack_;
+  std::unique_ptr<RoomStack> stack_;
   QObject context_;
-  QTimer watch_;
-  QElapsedTimer clock_;
+  std::unique_ptr<Timer> watch_;  // on the stack's clock, and gone before it
 
   std::vector<PendingSend> sends_;
   std::optional<Operation> operation_;
