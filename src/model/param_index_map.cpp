@@ -56,7 +56,7 @@ constexpr ParamEntry Action(std::string_view meaning, int min, int max) {
   return e;
 }
 
-constexpr ParamEntry Shown(std::string_view meaning, std::string_view display) {
+constexpr ParamEntry Displayed(std::string_view meaning, std::string_view display) {
   ParamEntry e;
   e.meaning = meaning;
   e.display = display;
@@ -162,10 +162,10 @@ constexpr void AddEq(ParamGrid& g, int ch, const EqControls& c, bool shared, boo
 }
 
 constexpr void AddSystem(ParamRow& r) {
-  r[2] = Shown("device identity, first word", "DeviceIDLabel");
-  r[3] = Shown("device identity, second word", "DeviceIDLabel");
-  r[4] = Shown("device software version, major", "SoftVersionPane");
-  r[6] = Shown("device software version, minor", "SoftVersionPane");
+  r[2] = Displayed("device identity, first word", "DeviceIDLabel");
+  r[3] = Displayed("device identity, second word", "DeviceIDLabel");
+  r[4] = Displayed("device software version, major", "SoftVersionPane");
+  r[6] = Displayed("device software version, minor", "SoftVersionPane");
   r[12] = Ctl("preset slot recalled at power-up", "SysStartModeBox", 0, 9);
   r[13] = Action("command: store the current settings in a preset slot", 0, 9);
   r[14] = Ctl("current preset slot; writing it recalls that slot", "SysModeBox", 0, 9);

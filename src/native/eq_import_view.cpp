@@ -54,12 +54,6 @@ std::optional<FilterFileChooser::Target> QtFilterFileChooser::ChooseExportFile(
                                                  : FilterFormat::Rew};
 }
 
-namespace {
-
-QColor ToQColor(const SceneColour& c) { return QColor(c.r, c.g, c.b, c.a); }
-
-}  // namespace
-
 void PaintImportPreview(QPainter& p, const GraphScene& scene) {
   if (scene.previewImported.empty() && scene.previewRequested.empty()) return;
   p.save();

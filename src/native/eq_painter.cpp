@@ -18,7 +18,6 @@ const QColor BandMarkerFill(255, 255, 255, 40);
 const QColor BandMarkerRing(230, 230, 230);
 const QColor FilterMarkerRing(0, 200, 255);
 
-QColor ToQColor(const SceneColour& c) { return QColor(c.r, c.g, c.b, c.a); }
 QRect ToQRect(const SceneRect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 QStringList LinesOf(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Paints an EQ graph scene with QPainter: the EQAdvPanel with its axis labels, the Image1 surface
 // with grid and curve, the markers and the info and "EQ PASS" labels.
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
@@ -12,6 +13,8 @@
 class QPainter;
 
 namespace qv {
+
+inline QColor ToQColor(const SceneColour& c) { return QColor(c.r, c.g, c.b, c.a); }
 
 QFont FontFor(const LabelFont& font);
 

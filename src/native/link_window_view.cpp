@@ -16,13 +16,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "service/qt_string.h"
+
 namespace qv {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 // The history lines as a list model over the link window's own list (no copies). The row count
 // is the one of the last reset, so the view never sees the list change under it.

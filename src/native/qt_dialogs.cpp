@@ -7,13 +7,9 @@
 #include <QSpacerItem>
 #include <utility>
 
+#include "service/qt_string.h"
+
 namespace qv {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 QtDialogs::QtDialogs(std::string title, QWidget* parent) : title_(Q(title)), parent_(parent) {}
 

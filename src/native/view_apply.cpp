@@ -32,12 +32,11 @@
 #include "platform/controls_container.h"
 #include "platform/controls_data.h"
 #include "platform/controls_text.h"
+#include "service/qt_string.h"
 
 namespace qv {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Css(Rgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
 QColor Colour(Rgb c) { return QColor(c.r, c.g, c.b); }

@@ -5,13 +5,9 @@
 #include "service/api.h"
 #include "service/api_call.h"
 #include "service/param_rules.h"
+#include "service/qt_string.h"
 
 namespace qv::service {
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 QJsonObject Api::ParamJson(const Room& room, ParamCode code, Lang lang) const {
   const Model& m = room.device().model();

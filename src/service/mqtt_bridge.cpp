@@ -11,6 +11,7 @@
 #include "service/mqtt_discovery.h"
 #include "service/mqtt_topics.h"
 #include "service/param_rules.h"
+#include "service/qt_string.h"
 
 namespace qv::service {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 constexpr qint64 MaxPasswordFileBytes = 4096;
 constexpr qsizetype MaxIdBytes = 64;
 constexpr qsizetype MaxEchoedTopicBytes = 200;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QByteArray Compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 

@@ -6,11 +6,10 @@
 
 #include "service/mqtt_topics.h"
 #include "service/param_rules.h"
+#include "service/qt_string.h"
 
 namespace qv::service {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 struct VolumeEntity {
   const char* which;

@@ -4,12 +4,11 @@
 #include "ui/channel_refresh.h"
 #include "ui/handlers_params.h"
 #include "ui/main_window.h"
+#include "ui/navigation.h"
 
 namespace qv {
 
 namespace {
-
-constexpr int SystemPage = 3;
 
 // The text a part of a copy question shows: a label's caption, a box's selected item.
 std::string PartText(const Control* c) {

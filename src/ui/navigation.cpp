@@ -15,7 +15,6 @@ namespace {
 constexpr int MusicSubPage = 0;
 constexpr int MicSubPage = 1;
 constexpr int FirstOutputSubPage = 2;  // CH1; CH8 is sub-page 9
-constexpr int SystemPage = 3;
 
 // A decimal number held in a Hint; nothing for any other text.
 std::optional<int> HintNumber(const Control& c) {

@@ -15,6 +15,8 @@ class MainWindow;
 inline constexpr Rgb ChosenButtonColour{0, 128, 255};
 // The function sub-page of the output copy and group controls.
 inline constexpr int CopySubPage = 10;
+// The page control's page of the System page.
+inline constexpr int SystemPage = 3;
 
 // The microphone choice buttons and the channel each one selects (Tag + 4).
 struct ChoiceButton {

@@ -11,14 +11,14 @@
 namespace qv {
 namespace {
 
-struct EntryCase {
+struct TableEntryCase {
   std::span<const std::string_view> table;
   int index;
   std::string_view text;
 };
 
 TEST(ValueTables, TellingEntries) {
-  const EntryCase cases[] = {
+  const TableEntryCase cases[] = {
       {FreqTable, 0, "19.7"},
       {FreqTable, 1, "20.1"},
       {FreqTable, 24, "31.3"},

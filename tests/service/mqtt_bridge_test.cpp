@@ -18,6 +18,7 @@
 namespace qv::service {
 namespace {
 
+using test::BrokerMs;
 using test::FakeFactory;
 using test::FakeRoom;
 using test::MosquittoBroker;
@@ -26,7 +27,6 @@ using test::ProbeMessage;
 using test::RunFor;
 using test::WaitUntil;
 
-constexpr int BrokerMs = 10000;
 constexpr const char* P = "quelvox/club";
 constexpr ParamCode Master = MakeCode(ChSystem, 24);
 

@@ -28,6 +28,8 @@ namespace qv::service::test {
 
 inline constexpr const char* MosquittoProgram = "/usr/sbin/mosquitto";
 inline constexpr int BrokerStartMs = 10000;
+// How long a test waits for a message through the broker.
+inline constexpr int BrokerMs = 10000;
 
 inline int FreeLocalPort() {
   QTcpServer s;

@@ -15,6 +15,7 @@
 namespace qv::service {
 namespace {
 
+using test::BrokerMs;
 using test::FakeFactory;
 using test::MosquittoBroker;
 using test::MqttProbe;
@@ -22,7 +23,6 @@ using test::ProbeMessage;
 using test::RunFor;
 using test::WaitUntil;
 
-constexpr int BrokerMs = 10000;
 // Long enough for a refused sign-in to have been tried more than once.
 constexpr int RefusedMs = 2500;
 

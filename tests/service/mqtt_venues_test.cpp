@@ -22,6 +22,7 @@ namespace qv::service {
 namespace {
 
 using e2e::SimProcess;
+using test::BrokerMs;
 using test::DaemonProcess;
 using test::HttpClient;
 using test::MosquittoBroker;
@@ -31,7 +32,6 @@ using test::RunFor;
 using test::WaitUntil;
 
 constexpr int OnlineMs = 40000;
-constexpr int BrokerMs = 10000;
 
 // One venue: its folder, a simulator with three processors, and its quelvoxd.
 struct VenueRig {

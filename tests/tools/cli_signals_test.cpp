@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli_harness.h"
+#include "link/wire_protocol.h"
 #include "model/model.h"
 #include "storage/preset_file.h"
 
@@ -19,8 +20,6 @@ using clitest::CliResult;
 using clitest::Sim;
 using clitest::SimImage;
 using clitest::TempDir;
-
-constexpr int ReadBackWords = 84;
 
 // The words of channels 1..17 a block read carries, different from every marked word.
 Model FileWords() {
@@ -39,7 +38,7 @@ Written Compare(const SimImage& image, const Model& file, const SimImage& before
   Written w;
   for (int ch = 1; ch <= MaxChannel; ++ch) {
     bool asFile = true, asOld = true;
-    for (int i = 0; i < ReadBackWords && i <= ParamCount[ch]; ++i) {
+    for (int i = 0; i < BlockReplyLimit && i <= ParamCount[ch]; ++i) {
       asFile = asFile && image[ch][i] == file.DeviceImage[ch][i];
       asOld = asOld && image[ch][i] == before[ch][i];
     }

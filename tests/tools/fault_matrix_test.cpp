@@ -13,6 +13,7 @@
 
 #include "cli_harness.h"
 #include "fault_line.h"
+#include "link/wire_protocol.h"
 #include "model/model.h"
 #include "storage/preset_file.h"
 
@@ -27,8 +28,6 @@ using faulttest::FaultLine;
 constexpr int TimeoutSeconds = 10;
 // How long past its time-out the tool may take to say goodbye and end before the test gives up.
 constexpr int GraceSeconds = 5;
-constexpr int ReadBackWords = 84;
-
 enum class Expect { Fails, SucceedsOrFails };
 
 struct FaultCase {
@@ -155,7 +154,7 @@ TEST_P(FaultMatrixTest, BackupEndsInTimeWithACompleteFileOrAReason) {
     Model m;
     ASSERT_EQ(LoadPresetFile(out, file.stem().string(), m).status, PresetStatus::Ok);
     for (int ch = 1; ch < clitest::SimChannels; ++ch)
-      for (int i = 0; i < ReadBackWords && i <= ParamCount[ch]; ++i)
+      for (int i = 0; i < BlockReplyLimit && i <= ParamCount[ch]; ++i)
         ASSERT_EQ(m.DeviceImage[ch][i], (*image)[ch][i]) << "word " << ch << "/" << i;
   } else {
     EXPECT_EQ(run.status, 1) << run.err;

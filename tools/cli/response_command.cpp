@@ -45,7 +45,7 @@ struct Request {
   std::optional<double> q, gain;
 };
 
-int Bad(std::ostream& err, const std::string& why) {
+int BadResponse(std::ostream& err, const std::string& why) {
   return BadUsage(err, "response", ResponseUsage, why);
 }
 
@@ -67,27 +67,29 @@ int RunResponse(Args args, std::ostream& out, std::ostream& err, DeviceRunner&) 
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return Bad(err, "missing value for '" + std::string(option) + "'");
+      return BadResponse(err, "missing value for '" + std::string(option) + "'");
     }
     const std::string shown(value);
     if (option == "--type") {
       r.type = WholeNumber(value);
-      if (!r.type || *r.type < 0 || *r.type > 255) return Bad(err, "bad type '" + shown + "'");
+      if (!r.type || *r.type < 0 || *r.type > 255)
+        return BadResponse(err, "bad type '" + shown + "'");
     } else if (option == "--freq") {
       r.freq = WholeNumber(value);
       if (!r.freq || *r.freq < 1 || *r.freq > 24000)
-        return Bad(err, "bad frequency '" + shown + "'");
+        return BadResponse(err, "bad frequency '" + shown + "'");
     } else if (option == "--q") {
       r.q = Number(value);
-      if (!r.q || *r.q <= 0 || *r.q > 1000) return Bad(err, "bad Q '" + shown + "'");
+      if (!r.q || *r.q <= 0 || *r.q > 1000) return BadResponse(err, "bad Q '" + shown + "'");
     } else if (option == "--gain") {
       r.gain = Number(value);
-      if (!r.gain || *r.gain < -100 || *r.gain > 100) return Bad(err, "bad gain '" + shown + "'");
+      if (!r.gain || *r.gain < -100 || *r.gain > 100)
+        return BadResponse(err, "bad gain '" + shown + "'");
     } else {
-      return Bad(err, "unknown argument '" + std::string(option) + "'");
+      return BadResponse(err, "unknown argument '" + std::string(option) + "'");
     }
   }
-  if (!r.type || !r.freq || !r.q || !r.gain) return Bad(err, "all four options are needed");
+  if (!r.type || !r.freq || !r.q || !r.gain) return BadResponse(err, "all four options are needed");
 
   Curve curve;
   BandResponse(curve, static_cast<int>(*r.freq), static_cast<int>(*r.type),

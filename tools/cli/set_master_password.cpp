@@ -23,7 +23,7 @@ constexpr std::string_view SetMasterUsage =
     "  reads six digits from the standard input (an empty line removes the master password)\n"
     "  FILE  the settings file (default: the program's own)\n";
 
-int Bad(std::ostream& err, const std::string& why) {
+int BadMasterPassword(std::ostream& err, const std::string& why) {
   return BadUsage(err, "set-master-password", SetMasterUsage, why);
 }
 
@@ -89,9 +89,9 @@ int RunSetMasterPassword(Args args, std::ostream& out, std::ostream& err, Device
     } else if (option == "--settings" && i + 1 < args.size()) {
       file = std::string(args[++i]);
     } else {
-      return Bad(err, "unknown argument '" + std::string(option) + "'");
+      return BadMasterPassword(err, "unknown argument '" + std::string(option) + "'");
     }
-    if (file->empty()) return Bad(err, "empty settings file name");
+    if (file->empty()) return BadMasterPassword(err, "empty settings file name");
   }
 
   const std::optional<std::string> clear =
