@@ -9,7 +9,10 @@
 #   same faults, the compile takes less than half the time, and the tests wait on the clock far
 #   more than they compute); debug information only as line tables (what the sanitizers' stack
 #   traces need); lld links.
-# - g++: what users and packagers build (-O2, no sanitizers), without debug information. Its tests
+# - g++: what users and packagers build (-O2, no sanitizers), without debug information, each
+#   target's sources compiled in batches (a unity build: the clang build, which compiles the
+#   libraries and programs one source at a time, checks that each source names the headers it
+#   uses). The test programs themselves compile unoptimised; the code they test is -O2. Its tests
 #   are the same programs, minus the ones labelled realtime: those drive child processes, sockets
 #   and pseudo-terminals on the real clock, depend on time rather than on the compiler, and have
 #   just run under the sanitizers.
@@ -29,7 +32,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
   -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BENCH=ON -DQV_WERROR=ON >/dev/null
 gcc_build=build/test-gcc
 cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DQV_WERROR=ON -DQV_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DQV_WERROR=ON -DQV_BENCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DQV_TEST_PROGRAM_OPTIONS=-O0 >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -69,17 +73,27 @@ run_tests "g++, without the realtime tests" --test-dir "$gcc_build" -j "$jobs" -
 # checked (lintian, desktop entry, metainfo, --version and --help of each program).
 scripts/check-package.sh "$gcc_build"
 
-# A short run of each fuzzer on its corpus (scripts/fuzz.sh runs them long and keeps new inputs).
+# A short run of each fuzzer on its corpus (scripts/fuzz.sh runs them long and keeps new inputs),
+# as many at once as there are processors.
 fuzz_seconds=${QV_FUZZ_SECONDS:-10}
-for f in "$build"/tests/fuzz/*_fuzz; do
-  [ -x "$f" ] || continue
+fuzz_one() {
+  local f=$1 name corpus
   name=$(basename "$f")
   corpus=$(mktemp -d)
   [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
   echo "fuzzing $name for ${fuzz_seconds}s"
-  "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" >"$build/$name.log" 2>&1 \
-    || { tail -n 60 "$build/$name.log"; echo "$name found a fault"; exit 1; }
+  if ! "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" >"$build/$name.log" 2>&1; then
+    tail -n 60 "$build/$name.log"
+    echo "$name found a fault"
+    rm -rf "$corpus"
+    return 1
+  fi
   rm -rf "$corpus"
-done
+}
+export -f fuzz_one
+export build fuzz_seconds
+find "$build/tests/fuzz" -maxdepth 1 -name '*_fuzz' -type f -executable -print0 | sort -z \
+  | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' _ \
+  || { echo "a fuzzer found a fault"; exit 1; }
 cat "$summaries"
 echo "all tests and fuzzers passed"
