@@ -17,16 +17,10 @@ namespace {
 
 using clitest::CommandResult;
 using clitest::InProcessDevices;
+using clitest::Lines;
+using clitest::Port;
 
-constexpr int Port = 5000;
 constexpr const char* Identifier = "5156-0001";  // of a processor with identity words 5156h 0001h
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

@@ -31,6 +31,17 @@
 
 namespace qv::clitest {
 
+// The port in the in-process processors' device names (they have no socket).
+inline constexpr int Port = 5000;
+
+// A command's output, line by line.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // The link stack of a named TCP device, as the tool's, on the processor's socket and the clock.
 class InProcessStack : public cli::SessionStack {
  public:

@@ -9,6 +9,7 @@
 
 #include "../storage/preset_fixture.h"
 #include "inproc_cli.h"
+#include "link/wire_protocol.h"
 #include "model/model.h"
 
 namespace qv {
@@ -16,15 +17,13 @@ namespace {
 
 using clitest::CommandResult;
 using clitest::InProcessDevices;
-
-constexpr int Port = 5000;
-constexpr int ReadBackWords = 84;  // a block read stores indexes 0..83
+using clitest::Port;
 
 // A distinct word at every index of channels 1..17 a block read carries, so that a word moved to
 // the wrong place shows. The scene word stays Sing.
 void MarkImage(sim::Device& device, int seed) {
   for (int ch = 1; ch < ChannelCount; ++ch)
-    for (int i = 0; i < ReadBackWords; ++i)
+    for (int i = 0; i < BlockReplyLimit; ++i)
       device.SetWord(ch, i, static_cast<std::uint16_t>((ch * 1009 + i * 37 + seed * 7919) % 65536));
   device.SetWord(ChMusic, 4, 0);
 }
@@ -56,7 +55,7 @@ TEST(CliPartialFiles, RestoreAndDiffTouchOnlyTheWordsTheFileCarries) {
     EXPECT_EQ(restore.status, 0) << restore.err;
     const sim::Image after = processor.device().image();
     for (int ch = 0; ch < ChannelCount; ++ch) {
-      for (int i = 0; i < ReadBackWords; ++i) {
+      for (int i = 0; i < BlockReplyLimit; ++i) {
         const int expected =
             Holds(c.channels, ch) && i <= ParamCount[ch] ? room.DeviceImage[ch][i] : before[ch][i];
         ASSERT_EQ(after[ch][i], expected) << ch << "/" << i;

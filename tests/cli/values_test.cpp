@@ -18,15 +18,8 @@ namespace {
 
 using clitest::CommandResult;
 using clitest::InProcessDevices;
-
-constexpr int Port = 5000;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using clitest::Lines;
+using clitest::Port;
 
 // The text column (the last) of the dump row of ch/idx; "(no row)" when there is none.
 std::string TextOf(const std::vector<std::string>& rows, const std::string& code) {
