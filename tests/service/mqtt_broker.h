@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <mutex>
@@ -165,11 +166,19 @@ class MqttProbe {
     std::lock_guard lock(mutex_);
     return got_;
   }
+  // The messages on topic so far; copies only those (a wait asks every millisecond).
   std::vector<ProbeMessage> On(const std::string& topic) {
+    std::lock_guard lock(mutex_);
     std::vector<ProbeMessage> out;
-    for (ProbeMessage& m : Messages())
-      if (m.topic == topic) out.push_back(std::move(m));
+    for (const ProbeMessage& m : got_)
+      if (m.topic == topic) out.push_back(m);
     return out;
+  }
+  // How many messages arrived on topic so far, without copying any.
+  std::size_t Count(const std::string& topic) {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(std::count_if(
+        got_.begin(), got_.end(), [&](const ProbeMessage& m) { return m.topic == topic; }));
   }
   std::optional<ProbeMessage> Last(const std::string& topic) {
     auto all = On(topic);

@@ -221,8 +221,8 @@ TEST_F(MqttVenuesTest, AFloodOfCommandsIsBoundedByTheCoalescingQueue) {
   }
   // Every command answered, the last one last of all.
   ASSERT_TRUE(
-      WaitUntil([&] { return probe_->On(Topic("north", "a/result")).size() >= Commands; }, 120000))
-      << probe_->On(Topic("north", "a/result")).size() << " answers\n"
+      WaitUntil([&] { return probe_->Count(Topic("north", "a/result")) >= Commands; }, 120000))
+      << probe_->Count(Topic("north", "a/result")) << " answers\n"
       << north.daemon->log();
   const auto results = probe_->On(Topic("north", "a/result"));
   EXPECT_EQ(results.size(), static_cast<std::size_t>(Commands));
