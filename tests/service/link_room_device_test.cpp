@@ -165,5 +165,42 @@ TEST_F(RoomDeviceTest, ARoomThatDropsGoesOffLineAloneAndComesBackOnItsNextConnec
   EXPECT_EQ(b.processor->TcpConnections(), 1) << "the other room kept its one connection";
 }
 
+// Changes come faster than the device can acknowledge the newest of them, for longer than a
+// change's time-out: each change is answered when the device has the newest value, so none fails
+// while the device keeps acknowledging, and every one ends well once they stop.
+TEST_F(RoomDeviceTest, ChangesFasterThanTheDeviceAcknowledgesEndWellOnceTheyStop) {
+  Room& room = Add(5003);
+  LinkRoomDevice& d = *room.device;
+  d.Connect();
+  ASSERT_TRUE(Online(room));
+  const ParamCode code = MakeCode(ChMusic, 24);
+  // A slow line: the acknowledgement of a frame comes after several newer changes have arrived.
+  room.processor->faults().replyDelayMs = 20;
+  constexpr int Changes = 7500;  // one each 2 ms: 15 s, beyond a change's 10 s time-out
+  constexpr int Last = 57;
+  int answered = 0;
+  int failed = 0;
+  std::string firstFailure;
+  for (int i = 0; i < Changes; ++i) {
+    d.Send(code, i + 1 == Changes ? Last : (i * 7) % 101, [&](const OpResult& r) {
+      ++answered;
+      if (!r.ok() && failed++ == 0) firstFailure = r.english;
+    });
+    QCoreApplication::processEvents();
+    clock_.Advance(2);
+  }
+  ASSERT_TRUE(RunUntil([&] { return answered == Changes; }, 30000)) << answered << " answered";
+  EXPECT_EQ(failed, 0) << "first: " << firstFailure;
+  EXPECT_EQ(Word(room, ChMusic, 24), Last);
+  EXPECT_EQ(d.State(), RoomState::Online);
+
+  // A change the device never acknowledges still fails.
+  room.processor->faults().repliesLeft = 0;
+  std::optional<OpResult> unanswered;
+  d.Send(code, 3, [&](const OpResult& r) { unanswered = r; });
+  ASSERT_TRUE(RunUntil([&] { return unanswered.has_value(); }, 30000));
+  EXPECT_FALSE(unanswered->ok());
+}
+
 }  // namespace
 }  // namespace qv::roomd

@@ -364,7 +364,12 @@ void LinkRoomDevice::Send(ParamCode code, int position, OpDone done) {
     Later(std::move(done), {OpError::Offline, "the room is not online", "房间未在线"});
     return;
   }
-  sends_.push_back({code, std::move(done), stack_->clock().NowMs() + SendTimeoutMs});
+  // The changes waiting end together, when the device acknowledges the newest word sent; a newer
+  // change moves that moment, so the time-out of every one counts from the newest. (Counted from
+  // each change's own start, a flood that outlasts it failed changes the device went on taking.)
+  const std::int64_t deadline = stack_->clock().NowMs() + SendTimeoutMs;
+  for (PendingSend& s : sends_) s.deadline = deadline;
+  sends_.push_back({code, std::move(done), deadline});
   stack_->controller().SendParameter(code, position);
 }
 
