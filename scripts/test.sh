@@ -41,7 +41,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
 summaries=$(mktemp)
-trap 'rm -f "$summaries"; [ -n "${gcc_pid:-}" ] && kill "$gcc_pid" 2>/dev/null || true' EXIT
+trap 'rm -f "$summaries"; for p in ${gcc_pid:-} ${fuzz_pid:-}; do kill "$p" 2>/dev/null; done; true' EXIT
 # Runs ctest and keeps its closing lines for the end of the output.
 run_tests() {
   local name=$1
@@ -68,32 +68,39 @@ if ! wait "$gcc_pid"; then
   exit 1
 fi
 gcc_pid=
-run_tests "g++, without the realtime tests" --test-dir "$gcc_build" -j "$jobs" -LE realtime
-# The Debian package from the g++ build (no sanitizers): built, installed into a scratch root and
-# checked (lintian, desktop entry, metainfo, --version and --help of each program).
-scripts/check-package.sh "$gcc_build"
-
 # A short run of each fuzzer on its corpus (scripts/fuzz.sh runs them long and keeps new inputs),
-# as many at once as there are processors.
+# as many at once as there are processors, beside the g++ tests and the package checks (which
+# leave processors idle while they wait).
 fuzz_seconds=${QV_FUZZ_SECONDS:-10}
 fuzz_one() {
   local f=$1 name corpus
   name=$(basename "$f")
   corpus=$(mktemp -d)
   [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
-  echo "fuzzing $name for ${fuzz_seconds}s"
   if ! "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" >"$build/$name.log" 2>&1; then
     tail -n 60 "$build/$name.log"
     echo "$name found a fault"
     rm -rf "$corpus"
     return 1
   fi
+  echo "fuzzed $name for ${fuzz_seconds}s"
   rm -rf "$corpus"
 }
 export -f fuzz_one
 export build fuzz_seconds
 find "$build/tests/fuzz" -maxdepth 1 -name '*_fuzz' -type f -executable -print0 | sort -z \
-  | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' _ \
-  || { echo "a fuzzer found a fault"; exit 1; }
+  | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' _ &
+fuzz_pid=$!
+run_tests "g++, without the realtime tests" --test-dir "$gcc_build" -j "$((2 * jobs))" -LE realtime
+# The Debian package from the g++ build (no sanitizers): built, installed into a scratch root and
+# checked (lintian, desktop entry, metainfo, --version and --help of each program).
+scripts/check-package.sh "$gcc_build"
+if ! wait "$fuzz_pid"; then
+  fuzz_pid=
+  echo "a fuzzer found a fault"
+  exit 1
+fi
+fuzz_pid=
+echo "fuzzers: each ran ${fuzz_seconds}s on its corpus without a fault" >>"$summaries"
 cat "$summaries"
-echo "all tests and fuzzers passed"
+echo "all tests and fuzzers passed (in $((SECONDS / 60)) min $((SECONDS % 60)) s)"
