@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build (no sanitizers) and runs them; extra arguments go to
-# each benchmark program (for example --benchmark_filter=OneBand).
+# each benchmark program (for example --benchmark_filter=OneBand). QV_BENCH_TEST_COMMAND=1 also
+# times the test command on two processors (scripts/time-test-command.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# scipy for the comparison with the same curve computed by Python.
+scripts/install-deps.sh python3-scipy
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
   -DQV_BENCH=ON -DQV_TESTS=OFF >/dev/null
@@ -23,8 +25,13 @@ if command -v xvfb-run >/dev/null; then
     --benchmark_filter=Startup "$@"
 fi
 # The same peaking curve with scipy, for the comparison with Curves/peaking (Debian's python3 with
-# python3-scipy; the script says so when scipy is missing).
+# python3-scipy, installed above; the script says so when scipy is missing).
 echo "== scipy peaking curve"
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
 "$py" bench/scipy/peaking_curve.py
+# The test command's own time on two processors (about a quarter of an hour): only when asked.
+if [ "${QV_BENCH_TEST_COMMAND:-0}" = 1 ]; then
+  echo "== the test command on two processors"
+  scripts/time-test-command.sh
+fi

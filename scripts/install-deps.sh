@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need; does nothing when all are present.
+# Installs the Debian packages that building, testing and running need; does nothing when all are
+# present. Extra package names given as arguments are installed as well (the benchmarks' scipy).
 set -euo pipefail
-packages=(
+packages=("$@"
   cmake ninja-build g++ clang lld clang-format libclang-rt-14-dev pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libhidapi-dev libudev-dev libssl-dev
