@@ -1,6 +1,7 @@
 // The status window and the link window as real windows: what they show of their models, when
-// they show, and that closing the link window only hides it. With QV_SCREENSHOT_DIR set, the
-// status window at 50% is saved there.
+// they show, and that closing the link window only hides it, in the program's look. With
+// QV_SCREENSHOT_DIR set, the status window at 50% and the link window with its history are saved
+// there.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -16,11 +17,13 @@
 #include "native/status_window_view.h"
 #include "native/view_meter.h"
 #include "platform/manual_clock.h"
+#include "program_look.h"
 
 namespace qv::test {
 namespace {
 
 TEST(StatusWindowView, ShowsTheModelAndRaisesWithoutMoving) {
+  const ProgramLook look;
   QWidget main;
   main.setGeometry(100, 100, 800, 600);
   main.show();
@@ -90,6 +93,7 @@ TEST(SegmentedMeter, PaintsGreenOnSilver) {
 
 class LinkWindowViewTest : public ::testing::Test {
  protected:
+  ProgramLook look_;
   ManualClock clock;
   LinkWindow model{clock};
 };
@@ -174,6 +178,9 @@ TEST_F(LinkWindowViewTest, HistoryShowsTheNewestLineSelected) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, 2000));
   EXPECT_EQ(list->currentIndex().row(), 2);
   EXPECT_EQ(list->currentIndex().data().toString(), "W 01  aa bb 2");
+  if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    EXPECT_TRUE(view.Window()->grab().save(dir + "/link_window.png"));
+  }
 }
 
 TEST_F(LinkWindowViewTest, GivesTheChangeHookBack) {
