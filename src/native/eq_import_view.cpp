@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "native/eq_painter.h"
+#include "native/view_style.h"
 
 namespace qv {
 
@@ -16,6 +17,7 @@ std::optional<std::string> QtFilterFileChooser::ChooseFilterFile(int language) {
       parent_.data(),
       chinese ? QStringLiteral("导入滤波器文件") : QStringLiteral("Import filter file"),
       folder_.isEmpty() ? QDir::homePath() : folder_);
+  StyleWindow(dialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilters(
@@ -41,6 +43,7 @@ std::optional<FilterFileChooser::Target> QtFilterFileChooser::ChooseExportFile(
       chinese ? QStringLiteral("导出滤波器文件") : QStringLiteral("Export filter file"),
       QDir(folder_.isEmpty() ? QDir::homePath() : folder_)
           .filePath(QString::fromStdString(suggested)));
+  StyleWindow(dialog);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("txt"));

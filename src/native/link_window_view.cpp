@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "native/view_style.h"
 #include "service/qt_string.h"
 
 namespace qv {
@@ -60,6 +61,7 @@ LinkWindowView::LinkWindowView(LinkWindow& window)
       model_(std::make_unique<HistoryModel>(window.HistoryListBox())) {
   QWidget& w = *frame_;
   w.setObjectName(QStringLiteral("TForm9"));
+  StyleWindow(w);
   w.resize(720, 480);
 
   trying_ = new QLabel(&w);

@@ -7,6 +7,7 @@
 #include <QSpacerItem>
 #include <utility>
 
+#include "native/view_style.h"
 #include "service/qt_string.h"
 
 namespace qv {
@@ -14,6 +15,7 @@ namespace qv {
 QtDialogs::QtDialogs(std::string title, QWidget* parent) : title_(Q(title)), parent_(parent) {}
 
 int QtDialogs::Run(QMessageBox& box) const {
+  StyleWindow(box);
   // A box is laid out for its text and buttons; a short text with a long title would cut the
   // title in the title bar. A spacer across the box's grid holds it as wide as the title needs.
   QFont titleFont = box.font();

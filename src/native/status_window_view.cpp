@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "native/view_meter.h"
+#include "native/view_style.h"
 
 namespace qv {
 
@@ -27,9 +28,9 @@ StatusWindowView::StatusWindowView(QWidget* anchor)
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   w.setFixedSize(ClientWidth, ClientHeight);
   w.setAttribute(Qt::WA_StyledBackground, true);
-  w.setStyleSheet(
-      QStringLiteral("#TForm4 { background-color: rgb(128, 128, 128); }"
-                     "#TForm4 QLabel { color: rgb(255, 255, 255); background: transparent; }"));
+  StyleWindow(
+      w, QStringLiteral("#TForm4 { background-color: rgb(128, 128, 128); }"
+                        "#TForm4 QLabel { color: rgb(255, 255, 255); background: transparent; }"));
 
   linkLabel_ = new QLabel(&w);
   linkLabel_->setObjectName(QStringLiteral("LinkLabel"));

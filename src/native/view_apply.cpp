@@ -1,6 +1,7 @@
 // Keeping the widgets in step with their controls. Every change is applied with the widget's
 // signals blocked, so that nothing the program does comes back as a user action.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 
 #include "native/view_form.h"
 #include "native/view_meter.h"
+#include "native/view_stamp_style.h"
 #include "native/view_style.h"
 #include "native/view_widgets.h"
 #include "platform/controls_button.h"
@@ -49,6 +51,11 @@ ButtonFace FaceOf(const Control& c) {
 }
 
 constexpr int CompactButtonHeight = 20;
+
+// Buttons lower than the usual text line get a smaller face.
+int ButtonPixels(const Control& c) {
+  return c.Height() < CompactButtonHeight ? std::max(9, c.Height() - 5) : ViewFontPixels;
+}
 
 const char* FaceName(ButtonFace f) {
   switch (f) {
@@ -241,13 +248,35 @@ void FormView::ApplyStyle(const Entry& e) {
   } else if (c.BackColour()) {
     rules += QStringLiteral("background-color: %1;").arg(Css(*c.BackColour()));
   }
-  // A selector keeps the rules off the widget's children. A text colour of its own gives way to
-  // the disabled colour while the control is disabled.
-  const QString name = e.widget->objectName();
-  QString sheet = rules.isEmpty() ? QString() : QStringLiteral("#%1 { %2 }").arg(name, rules);
+  // The widget's own rules, for its selector (%1): a selector keeps them off the widget's
+  // children, and an id outweighs the rules of its kind. A text colour of its own gives way to the
+  // disabled colour while the control is disabled.
+  QString own;
+  if (!rules.isEmpty()) own += QStringLiteral("#%1 { ") + rules + QStringLiteral(" }");
   if (!(font == Rgb{}))
-    sheet += QStringLiteral(" #%1:disabled { %2 }").arg(name, DisabledTextRule());
+    own += QStringLiteral(" #%1:disabled { ") + DisabledTextRule() + QStringLiteral(" }");
+  QString sheet;
+  auto* label = qobject_cast<QLabel*>(e.widget);
+  if (label && !qobject_cast<ValuePaneLabel*>(label) && !InsideStyleSheet(*label) &&
+      (!c.BackColour() || dynamic_cast<PanelLabel*>(label))) {
+    // A label's text colour is its palette's: no style sheet on the many labels.
+    SetTextColour(*label, font == Rgb{} ? std::nullopt : std::optional<QColor>(Colour(font)));
+  } else if (StampStyle::Stamps(*e.widget)) {
+    stamps_->Adopt(*e.widget, own, BaseFont(e));
+  } else {
+    sheet = WidgetStyleRules(*e.widget) + (own.isEmpty() ? own : own.arg(e.widget->objectName()));
+  }
   if (e.widget->styleSheet() != sheet) e.widget->setStyleSheet(sheet);
+}
+
+QFont FormView::BaseFont(const Entry& e) const {
+  const Control& c = *e.control;
+  const QWidget* parent = e.widget->parentWidget();
+  const QFont inherited = parent ? parent->font() : QApplication::font();
+  if (auto f = fonts_.find(c.Name()); f != fonts_.end()) return f->second.resolve(inherited);
+  QFont f = inherited;
+  if (qobject_cast<QPushButton*>(e.widget)) f.setPixelSize(ButtonPixels(c));
+  return f;
 }
 
 void FormView::ApplyBounds(const Entry& e) {
@@ -262,13 +291,16 @@ void FormView::ApplyBounds(const Entry& e) {
     return;
   }
   if (auto* slider = qobject_cast<QSlider*>(e.widget)) {
-    slider->setOrientation(c.Height() > c.Width() ? Qt::Vertical : Qt::Horizontal);
+    const Qt::Orientation o = c.Height() > c.Width() ? Qt::Vertical : Qt::Horizontal;
+    if (slider->orientation() != o) {
+      slider->setOrientation(o);
+      if (slider->style() == stamps_.get()) ApplyStyle(e);  // the look of the other orientation
+    }
   }
   if (qobject_cast<QPushButton*>(e.widget) && !fonts_.count(c.Name())) {
     // Buttons lower than the usual text line get a smaller face and no padding.
-    const bool compact = c.Height() < CompactButtonHeight;
     ApplyStyle(e);
-    const int pixels = compact ? std::max(9, c.Height() - 5) : ViewFontPixels;
+    const int pixels = ButtonPixels(c);
     if (e.widget->font().pixelSize() != pixels) {
       QFont f = e.widget->font();
       f.setPixelSize(pixels);
@@ -362,7 +394,10 @@ void FormView::Apply(Control& control, Property what) {
         auto* line = static_cast<QLineEdit*>(w);
         if (line->text() != Q(edit->Text())) line->setText(Q(edit->Text()));
         line->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
-        line->setReadOnly(edit->ReadOnly());
+        if (line->isReadOnly() != edit->ReadOnly()) {
+          line->setReadOnly(edit->ReadOnly());
+          if (line->style() == stamps_.get()) ApplyStyle(*e);  // read-only has a look of its own
+        }
       }
       break;
     case Property::Items:

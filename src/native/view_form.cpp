@@ -24,6 +24,8 @@
 
 #include "native/view_input.h"
 #include "native/view_meter.h"
+#include "native/view_stamp_style.h"
+#include "native/view_style.h"
 #include "native/view_widgets.h"
 #include "platform/controls_container.h"
 
@@ -45,6 +47,7 @@ QLabel* MakeLabel(QWidget* parent, Qt::Alignment align) {
 
 FormView::FormView(Form& form)
     : form_(form),
+      stamps_(std::make_unique<StampStyle>()),
       window_(std::make_unique<FormWindow>()),
       input_(std::make_unique<ViewInput>(*this)) {
   auto* layout = new QVBoxLayout(window_.get());
@@ -218,6 +221,9 @@ void FormView::Create(Control& control) {
   const std::string& name = control.Name();
   w->setObjectName(name.empty() ? QStringLiteral("qvAnonymous%1").arg(++anonymous_)
                                 : QString::fromStdString(name));
+  // A widget that takes the whole style sheet gets it before its children exist: they are made
+  // under it rather than restyled.
+  if (TakesWholeSheet(*w)) w->setStyleSheet(WindowStyleSheet());
   w->setMouseTracking(true);
   if (auto f = fonts_.find(name); f != fonts_.end()) w->setFont(f->second);
   if (entry.painter) {

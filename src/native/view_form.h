@@ -42,6 +42,7 @@ class QWidget;
 namespace qv {
 
 class FormWindow;
+class StampStyle;
 class ViewInput;
 
 class FormView : public FormObserver {
@@ -111,6 +112,8 @@ class FormView : public FormObserver {
   void Apply(Control& control, Property what);
   void ApplyStyle(const Entry& entry);
   void ApplyBounds(const Entry& entry);
+  // The font a widget has without the style sheet's rules.
+  QFont BaseFont(const Entry& entry) const;
   void FitScrollContent(const Control& scrollBox);
   void FitClient();
   Entry* Find(const Control& control);
@@ -120,6 +123,7 @@ class FormView : public FormObserver {
   void Resync(Control& control);
 
   Form& form_;
+  std::unique_ptr<StampStyle> stamps_;  // outlives the widgets drawn through it
   std::unique_ptr<FormWindow> window_;
   QWidget* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;

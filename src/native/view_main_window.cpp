@@ -114,10 +114,7 @@ void MainWindowLook::PlaceAxisLabels() {
     l->setText(QString::fromStdString(t.text));
     l->setFont(FontFor(t.font));
     l->setAlignment(AlignOf(t.align));
-    l->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3); background: transparent;")
-                         .arg(t.colour.r)
-                         .arg(t.colour.g)
-                         .arg(t.colour.b));
+    SetTextColour(*l, QColor(t.colour.r, t.colour.g, t.colour.b));
     l->setGeometry(t.rect.left, t.rect.top, t.rect.width, t.rect.height);
     l->setVisible(t.visible);
     l->lower();  // under the graph surface and the buttons

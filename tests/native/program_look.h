@@ -17,11 +17,13 @@ class ProgramLook {
       : style_(QApplication::style()->name()),
         palette_(QApplication::palette()),
         font_(QApplication::font()),
-        sheet_(qApp->styleSheet()) {
+        sheet_(qApp->styleSheet()),
+        windowSheet_(WindowStyleSheet()) {
     ApplyViewStyle(*qApp);
   }
   ~ProgramLook() {
     qApp->setStyleSheet(sheet_);
+    SetWindowStyleSheet(*qApp, windowSheet_);
     QApplication::setStyle(QStyleFactory::create(style_));
     QApplication::setPalette(palette_);
     QApplication::setFont(font_);
@@ -34,6 +36,7 @@ class ProgramLook {
   QPalette palette_;
   QFont font_;
   QString sheet_;
+  QString windowSheet_;
 };
 
 }  // namespace qv::test

@@ -363,12 +363,13 @@ const CodeChange codeChanges[] = {
        f.reset.SetBackColour(Rgb{0, 128, 255});
      },
      [](const FormView& v, SampleForm&) {
-       return qobject_cast<QLabel*>(v.WidgetOf("Title"))
-                  ->styleSheet()
-                  .contains("rgb(0, 114, 227)") &&
-              qobject_cast<QPushButton*>(v.WidgetOf("ResetBtn"))
-                  ->styleSheet()
-                  .contains("rgb(0, 128, 255)");
+       return v.WidgetOf("Title")->palette().color(QPalette::WindowText) == QColor(0, 114, 227) &&
+              // The button's face beside its caption: the back colour (shaded by the style
+              // without the program's look).
+              [&v] {
+                const QColor face = v.WidgetOf("ResetBtn")->grab().toImage().pixelColor(4, 12);
+                return face.blue() > 200 && face.red() < 120;
+              }();
      },
      nullptr, 0},
     {"black text stands for the theme's colour",
@@ -377,7 +378,9 @@ const CodeChange codeChanges[] = {
        f.title.SetFontColour({0, 0, 0});
      },
      [](const FormView& v, SampleForm&) {
-       return qobject_cast<QLabel*>(v.WidgetOf("Title"))->styleSheet().isEmpty();
+       const QWidget* title = v.WidgetOf("Title");
+       return title->palette().color(QPalette::WindowText) ==
+              title->parentWidget()->palette().color(QPalette::WindowText);
      },
      nullptr, 0},
     {"cursor", [](SampleForm& f) { f.surface.SetCursor(CursorShape::Cross); },
