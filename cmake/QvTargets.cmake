@@ -12,8 +12,7 @@ endfunction()
 
 # The test programs parse the same large headers (GoogleTest, the standard library, Qt) in every
 # source file: most of their compile time. With QV_QUICK_TESTS each program compiles its sources
-# in batches of eight, with those headers precompiled once. The libraries and the programs users
-# run are left alone, so that their sources keep naming every header they use.
+# in batches of eight (whatever CMAKE_UNITY_BUILD says), with those headers precompiled once.
 option(QV_QUICK_TESTS "Compile the test programs' sources in batches, common headers precompiled" ON)
 # Extra compile options of the test programs, e.g. -O0 in an optimised build: the code under test
 # keeps the build's optimisation, the tests themselves compile quicker.

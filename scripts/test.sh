@@ -9,10 +9,9 @@
 #   same faults, the compile takes less than half the time, and the tests wait on the clock far
 #   more than they compute); debug information only as line tables (what the sanitizers' stack
 #   traces need); lld links.
-# - g++: what users and packagers build (-O2, no sanitizers), without debug information, each
-#   target's sources compiled in batches (a unity build: the clang build, which compiles the
-#   libraries and programs one source at a time, checks that each source names the headers it
-#   uses). The test programs themselves compile unoptimised; the code they test is -O2. Its tests
+# - Both compile each target's sources in batches (the project's default unity build).
+# - g++: what users and packagers build (-O2, no sanitizers), without debug information. The test
+#   programs themselves compile unoptimised; the code they test is -O2. Its tests
 #   are the same programs, minus the ones labelled realtime: those drive child processes, sockets
 #   and pseudo-terminals on the real clock, depend on time rather than on the compiler, and have
 #   just run under the sanitizers.
@@ -33,7 +32,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
 gcc_build=build/test-gcc
 cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DQV_WERROR=ON -DQV_BENCH=OFF \
-  -DCMAKE_UNITY_BUILD=ON -DQV_TEST_PROGRAM_OPTIONS=-O0 >/dev/null
+  -DQV_TEST_PROGRAM_OPTIONS=-O0 >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
