@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleFactory>
 
@@ -35,12 +37,15 @@ QWidget* NewStampLike(const QWidget& w, QWidget* parent) {
   if (qobject_cast<const QCheckBox*>(&w)) return new QCheckBox(parent);
   if (qobject_cast<const QRadioButton*>(&w)) return new QRadioButton(parent);
   if (qobject_cast<const ValuePaneLabel*>(&w)) return new ValuePaneLabel(parent);
+  if (qobject_cast<const QScrollArea*>(&w)) return new QScrollArea(parent);
+  if (const auto* bar = qobject_cast<const QScrollBar*>(&w))
+    return new QScrollBar(bar->orientation(), parent);
   return nullptr;
 }
 
 QString KeyOf(const QWidget& w, const QString& ownRules) {
   QString key = QString::fromLatin1(w.metaObject()->className());
-  if (const auto* slider = qobject_cast<const QSlider*>(&w))
+  if (const auto* slider = qobject_cast<const QAbstractSlider*>(&w))
     key += slider->orientation() == Qt::Vertical ? QStringLiteral("|v") : QStringLiteral("|h");
   if (const auto* edit = qobject_cast<const QLineEdit*>(&w))
     key += edit->isReadOnly() ? QStringLiteral("|ro") : QStringLiteral("|rw");
@@ -66,7 +71,8 @@ bool StampStyle::Stamps(const QWidget& w) {
   return qobject_cast<const QSlider*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
          qobject_cast<const QComboBox*>(&w) || qobject_cast<const QPushButton*>(&w) ||
          qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w) ||
-         qobject_cast<const ValuePaneLabel*>(&w);
+         qobject_cast<const ValuePaneLabel*>(&w) || qobject_cast<const QScrollArea*>(&w) ||
+         qobject_cast<const QScrollBar*>(&w);
 }
 
 QWidget* StampStyle::StampFor(const QWidget& w, const QString& ownRules) {
@@ -103,6 +109,11 @@ void StampStyle::Adopt(QWidget& w, const QString& ownRules, const QFont& baseFon
     w.setAttribute(a, stamp->testAttribute(a));
   w.setAutoFillBackground(stamp->autoFillBackground());
   w.update();
+  // A scroll box's bars are drawn through stamps of their own.
+  if (auto* area = qobject_cast<QScrollArea*>(&w)) {
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+      Adopt(*bar, {}, bar->font());
+  }
 }
 
 void StampStyle::Release(const QWidget& w) { stampOf_.erase(&w); }

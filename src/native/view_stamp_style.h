@@ -6,7 +6,9 @@
 // panels and pages of the window (which the palette styles) are polished without any style sheet
 // at all.
 //
-// A stamp stands for a class, its own rules (a face, a text colour), its orientation (sliders),
+// Stamped kinds: push buttons, edits, combo boxes, sliders, check and radio buttons, value panes,
+// scroll boxes and their bars. A stamp stands for a class, its own rules (a face, a text colour),
+// its orientation (sliders, scroll bars),
 // read-only (edits) and whether it is checkable (buttons). The control takes the palette the sheet
 // gives its stamp, the font weight the rules ask for, and the stamp's hover and background
 // attributes.

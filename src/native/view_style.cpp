@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QVariant>
@@ -189,8 +191,10 @@ QString SheetOf(unsigned parts) {
 constexpr const char* LookSheetProperty = "qvLookStyleSheet";
 
 unsigned PartsFor(const QWidget& w) {
-  // Widgets with children of their own kinds (item views, scroll areas, group boxes) get the
-  // whole sheet, so that everything inside them is styled as it is in a window.
+  // Widgets with children of their own kinds (item views, group boxes) get the whole sheet, so
+  // that everything inside them is styled as it is in a window.
+  if (qobject_cast<const QScrollArea*>(&w)) return ScrollAreaPart | ScrollBarPart;
+  if (qobject_cast<const QScrollBar*>(&w)) return ScrollBarPart;
   if (qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QGroupBox*>(&w))
     return AllParts;
   if (qobject_cast<const ValuePaneLabel*>(&w)) return LabelPart | ValuePanePart;

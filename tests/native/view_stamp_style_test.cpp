@@ -1,5 +1,6 @@
 // Controls drawn through their stamps look exactly as the same controls under the program's style
-// sheet: faces, states, read-only and disabled looks, both slider orientations, the value pane.
+// sheet: faces, states, read-only and disabled looks, both slider orientations, the value pane, a
+// scroll box and its bar.
 #include "native/view_stamp_style.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <functional>
 
@@ -105,6 +108,17 @@ TEST(StampStyle, DrawsAsTheStyleSheet) {
          return r;
        },
        {}},
+      {"scroll box with its bar",
+       [](QWidget* p) {
+         auto* area = new QScrollArea(p);
+         auto* content = new QWidget();
+         content->resize(400, 30);
+         area->setWidget(content);
+         area->horizontalScrollBar()->setValue(50);
+         return area;
+       },
+       {},
+       {160, 60}},
       {"value pane",
        [](QWidget* p) {
          auto* l = new ValuePaneLabel(p);
