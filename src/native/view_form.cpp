@@ -248,7 +248,7 @@ QWidget* FormView::CreateWidget(Control& control, QWidget* parent, Entry& entry)
     case ControlClass::Edit:
       return new QLineEdit(parent);
     case ControlClass::ComboBox: {
-      auto* box = new QComboBox(parent);
+      auto* box = new SheetListComboBox(parent);
       box->setEditable(false);
       box->setFocusPolicy(Qt::StrongFocus);
       return box;

@@ -1,5 +1,6 @@
 #include "native/view_stamp_style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,12 @@ QWidget* NewStampLike(const QWidget& w, QWidget* parent) {
     stamp->setReadOnly(edit->isReadOnly());
     return stamp;
   }
-  if (qobject_cast<const QComboBox*>(&w)) return new QComboBox(parent);
+  if (qobject_cast<const QComboBox*>(&w)) {
+    // With its list: the sheet frames a combo box's list by the rules for that list.
+    auto* stamp = new QComboBox(parent);
+    stamp->view();
+    return stamp;
+  }
   if (const auto* button = qobject_cast<const QPushButton*>(&w)) {
     auto* stamp = new QPushButton(parent);
     stamp->setCheckable(button->isCheckable());

@@ -8,10 +8,10 @@
 //
 // Stamped kinds: push buttons, edits, combo boxes, sliders, check and radio buttons, value panes,
 // scroll boxes and their bars. A stamp stands for a class, its own rules (a face, a text colour),
-// its orientation (sliders, scroll bars),
-// read-only (edits) and whether it is checkable (buttons). The control takes the palette the sheet
-// gives its stamp, the font weight the rules ask for, and the stamp's hover and background
-// attributes.
+// its orientation (sliders, scroll bars), read-only (edits) and whether it is checkable (buttons).
+// The control takes the palette the sheet gives its stamp, the font weight the rules ask for, and
+// the stamp's hover and background attributes. A combo box's list, a window of its own, takes the
+// whole sheet when it first opens (SheetListComboBox).
 #include <QProxyStyle>
 #include <QString>
 #include <map>

@@ -1,5 +1,6 @@
 #include "native/view_widgets.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -59,6 +60,14 @@ void PanelLabel::paintEvent(QPaintEvent* event) {
     }
   }
   QLabel::paintEvent(event);
+}
+
+void SheetListComboBox::showPopup() {
+  const QString sheet = WindowStyleSheet();
+  if (QWidget* list = view()->parentWidget();
+      list && !sheet.isEmpty() && list->styleSheet().isEmpty() && !InsideStyleSheet(*this))
+    list->setStyleSheet(sheet);
+  QComboBox::showPopup();
 }
 
 }  // namespace qv

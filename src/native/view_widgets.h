@@ -3,6 +3,7 @@
 // an image control that a callback paints, a panel that paints its own face and border, and the
 // value pane (styled by its class name, qv--ValuePaneLabel).
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QSize>
 #include <QWidget>
@@ -49,6 +50,14 @@ class PanelLabel : public QLabel {
   std::optional<QColor> back_;
   int borderWidth_ = 0;
   QColor borderColour_;
+};
+
+// A combo box whose list takes the program's whole style sheet when it first opens: the box may be
+// drawn through a stamp, which its list (a window of its own) does not share.
+class SheetListComboBox : public QComboBox {
+ public:
+  explicit SheetListComboBox(QWidget* parent) : QComboBox(parent) {}
+  void showPopup() override;
 };
 
 // A value pane: a label whose look the program's style sheet gives by this class's name.

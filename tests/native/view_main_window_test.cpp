@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +131,25 @@ TEST_F(MainWindowViewTest, EveryPageInBothLanguages) {
     QTest::mouseClick(W("AdvGlassButton2"), Qt::LeftButton);  // the language button
   }
   EXPECT_EQ(window.UiLanguage, 0);  // switched to Chinese and back
+}
+
+// A combo box's list opens in the program's look: its face, border and selected item. With
+// QV_SCREENSHOT_DIR set, the open list is saved there.
+TEST_F(MainWindowViewTest, ComboBoxListOpensInTheProgramsLook) {
+  QComboBox* box = qobject_cast<QComboBox*>(W("MusModeBox1"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  box->showPopup();
+  QWidget* list = box->view()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+  QApplication::processEvents();
+  const QImage img = list->grab().toImage();
+  if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(img.save(dir + "/combo_list.png"));
+  // The list's own border at the window's edge (no frame around it) and its face under the items.
+  EXPECT_EQ(img.pixelColor(0, img.height() / 2), QColor(74, 78, 85));
+  EXPECT_EQ(img.pixelColor(3, img.height() - 3), QColor(32, 33, 36));
+  box->hidePopup();
 }
 
 TEST_F(MainWindowViewTest, TypedFrequencyAndArrowKeysReachTheBand) {
