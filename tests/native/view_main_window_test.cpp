@@ -144,8 +144,9 @@ TEST_F(MainWindowViewTest, ComboBoxListOpensInTheProgramsLook) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
   QApplication::processEvents();
   const QImage img = list->grab().toImage();
-  if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty())
+  if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(img.save(dir + "/combo_list.png"));
+  }
   // The list's own border at the window's edge (no frame around it) and its face under the items.
   EXPECT_EQ(img.pixelColor(0, img.height() / 2), QColor(74, 78, 85));
   EXPECT_EQ(img.pixelColor(3, img.height() - 3), QColor(32, 33, 36));
