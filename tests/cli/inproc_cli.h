@@ -28,6 +28,7 @@
 #include "session_stack.h"
 #include "session_ui.h"
 #include "sim/inproc/sim_processor.h"
+#include "stack/named_tcp_link.h"
 
 namespace qv::clitest {
 
@@ -46,35 +47,24 @@ inline std::vector<std::string> Lines(const std::string& text) {
 class InProcessStack : public cli::SessionStack {
  public:
   InProcessStack(ManualClock& clock, sim::SimProcessor& processor, const cli::DeviceName& dev)
-      : link_(model_, ui_), window_(clock), clock_(clock) {
-    model_.hooks = &link_;
-    link_.Attach(nullptr, nullptr, &processor.tcp());
+      : parts_(clock, processor, ui_), clock_(clock) {
     cli::NameDevice(dev, settings_);
-    controller_ = std::make_unique<LinkController>(link_, window_);
-    controller_->SetNamedDevice(true);
-  }
-  ~InProcessStack() override {
-    controller_.reset();
-    model_.hooks = nullptr;
   }
 
-  Model& model() override { return model_; }
-  Link& link() override { return link_; }
-  LinkWindow& window() override { return window_; }
-  LinkController& controller() override { return *controller_; }
+  Model& model() override { return parts_.model; }
+  Link& link() override { return parts_.link; }
+  LinkWindow& window() override { return parts_.window; }
+  LinkController& controller() override { return *parts_.controller; }
   Clock& clock() override { return clock_; }
-  void Start() override { controller_->FormCreate(machine_, settings_); }
+  void Start() override { parts_.controller->FormCreate(machine_, settings_); }
   std::string TransportCause() override { return "the in-process processor did not answer"; }
 
  private:
   NullLinkUi ui_;
-  Model model_;
-  Link link_;
   MemorySettings settings_;
   cli::SessionMachine machine_{{}};
-  LinkWindow window_;
+  test::NamedTcpLink parts_;  // after what its controller was started with: it goes first
   ManualClock& clock_;
-  std::unique_ptr<LinkController> controller_;
 };
 
 struct CommandResult {

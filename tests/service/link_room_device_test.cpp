@@ -17,6 +17,7 @@
 #include "platform/manual_clock.h"
 #include "service/room_address.h"
 #include "sim/inproc/sim_processor.h"
+#include "stack/named_tcp_link.h"
 
 namespace qv::roomd {
 namespace {
@@ -33,34 +34,21 @@ class InProcessRoomStack : public RoomStack {
         settings_(settings),
         machine_(machine),
         clock_(clock),
-        link_(model_, ui),
-        window_(clock) {
-    model_.hooks = &link_;
-    link_.Attach(nullptr, nullptr, &processor.tcp());
-    controller_ = std::make_unique<LinkController>(link_, window_);
-    controller_->SetNamedDevice(true);
-  }
-  ~InProcessRoomStack() override {
-    controller_.reset();
-    model_.hooks = nullptr;
-  }
-  Model& model() override { return model_; }
-  Link& link() override { return link_; }
-  LinkWindow& window() override { return window_; }
-  LinkController& controller() override { return *controller_; }
+        parts_(clock, processor, ui) {}
+  Model& model() override { return parts_.model; }
+  Link& link() override { return parts_.link; }
+  LinkWindow& window() override { return parts_.window; }
+  LinkController& controller() override { return *parts_.controller; }
   Clock& clock() override { return clock_; }
   const TcpPort* tcp() const override { return &processor_.tcp(); }
-  void Start() override { controller_->FormCreate(machine_, settings_); }
+  void Start() override { parts_.controller->FormCreate(machine_, settings_); }
 
  private:
   sim::SimProcessor& processor_;
   Settings& settings_;
   SystemInfo& machine_;
   ManualClock& clock_;
-  Model model_;
-  Link link_;
-  LinkWindow window_;
-  std::unique_ptr<LinkController> controller_;
+  test::NamedTcpLink parts_;
 };
 
 // Rooms on processors of their own, all on one manual clock. What the room device posts to the
