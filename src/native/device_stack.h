@@ -47,6 +47,18 @@ struct DeviceStackOptions {
   bool namedDevice = false;
 };
 
+// The options of a front-end given the one device to reach on its transport (the tool, the room
+// service): only that transport, the machine's serial ports, the named device's pace.
+inline DeviceStackOptions NamedDeviceOptions(Transport transport) {
+  DeviceStackOptions options;
+  options.usb = transport == Transport::Usb;
+  options.serial = transport == Transport::Uart;
+  options.tcp = transport == Transport::Tcp;
+  options.machineSerialPorts = true;
+  options.namedDevice = true;
+  return options;
+}
+
 class DeviceStack {
  public:
   // system: the machine lookups to use; null means the real ones (QtSystemInfo over settings).

@@ -19,13 +19,11 @@ void NameDevice(const DeviceName& dev, Settings& settings) {
 }
 
 NamedDeviceStack::NamedDeviceStack(const DeviceName& dev) : device_(dev) {
-  DeviceStackOptions options;
-  options.usb = dev.kind == DeviceKind::Usb;
-  options.serial = dev.kind == DeviceKind::Serial;
-  options.tcp = dev.kind == DeviceKind::Tcp;
   // The session's own machine lookups list exactly the one port it was given.
-  options.machineSerialPorts = true;
-  options.namedDevice = true;
+  const DeviceStackOptions options =
+      NamedDeviceOptions(dev.kind == DeviceKind::Usb      ? Transport::Usb
+                         : dev.kind == DeviceKind::Serial ? Transport::Uart
+                                                          : Transport::Tcp);
   std::vector<std::string> ports;
   if (dev.kind == DeviceKind::Serial) ports.push_back(dev.path);
   NameDevice(dev, settings_);

@@ -41,12 +41,10 @@ class DeviceRoomStack : public RoomStack {
   DeviceRoomStack(LinkUi& ui, Settings& settings, SystemInfo& machine,
                   const service::RoomAddress& address) {
     using service::AddressKind;
-    DeviceStackOptions options;
-    options.usb = address.kind == AddressKind::Usb;
-    options.serial = address.kind == AddressKind::Serial;
-    options.tcp = address.kind == AddressKind::Tcp;
-    options.machineSerialPorts = true;
-    options.namedDevice = true;
+    const DeviceStackOptions options =
+        NamedDeviceOptions(address.kind == AddressKind::Usb      ? Transport::Usb
+                           : address.kind == AddressKind::Serial ? Transport::Uart
+                                                                 : Transport::Tcp);
     // No dialogs: what the link has the user told reaches the service as the reasons of its
     // events.
     stack_ = std::make_unique<DeviceStack>(ui, settings, nullptr, options, &machine);
